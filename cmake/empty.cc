@@ -1,0 +1,1 @@
+// Intentionally empty: shared libraries are assembled from their static cores.

@@ -1,0 +1,24 @@
+// Formatting of one log line: "%s pid%d,tid%d,l%d: %s".
+#ifndef FRAMEWORK_LOGSINK_LOG_LINE_H_
+#define FRAMEWORK_LOGSINK_LOG_LINE_H_
+
+#include <cstdarg>
+#include <cstddef>
+
+namespace logsink {
+
+struct LineOrigin {
+  const char* name;
+  int pid;
+  int tid;
+  int level;
+};
+
+// Writes the prefixed line into out (size bytes, at most 4095 characters plus
+// the terminator) and returns its length.
+size_t FormatLogLine(char* out, size_t size, const LineOrigin& origin, const char* format,
+                     va_list args);
+
+}  // namespace logsink
+
+#endif  // FRAMEWORK_LOGSINK_LOG_LINE_H_
