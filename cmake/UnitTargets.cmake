@@ -84,15 +84,34 @@ function(unit_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(ARG_LABEL STREQUAL "unit")
     add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
+    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
   elseif(NOT CMAKE_CROSSCOMPILING)
+    # The sandbox tool is defined in sim/, after the libraries, and a tree may
+    # not have it yet: the test is registered once the whole tree is read.
+    set(call "[[${name}]] [[${ARG_LABEL}]] [[${ARG_TIMEOUT}]]")
+    foreach(arg IN LISTS ARG_ARGS)
+      string(APPEND call " [[${arg}]]")
+    endforeach()
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _unit_sandbox_test ${call})")
+  endif()
+endfunction()
+
+# Registers a sandbox test (deferred to the end of the top-level directory).
+# Without the sandbox tool the test is listed as disabled: it never runs
+# outside a sandbox.
+function(_unit_sandbox_test name label timeout)
+  if(TARGET sandbox)
     add_test(NAME ${name}
              COMMAND $<TARGET_FILE:sandbox> run --app "${UNIT_APP_DIR}:ro"
                      --bind "${CMAKE_BINARY_DIR}" --bind "${CMAKE_SOURCE_DIR}:ro"
-                     -- $<TARGET_FILE:${name}> ${ARG_ARGS})
+                     -- $<TARGET_FILE:${name}> ${ARGN})
   else()
-    return()
+    message(STATUS "No sandbox tool: test ${name} is disabled")
+    add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> ${ARGN})
+    set_tests_properties(${name} PROPERTIES DISABLED TRUE)
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${timeout})
 endfunction()
 
 # unit_fuzzer(<name> SOURCES ... [LIBS ...] CORPUS <dir>)
