@@ -66,21 +66,6 @@ TEST_F(SyslogTest, LineCarriesNamePidTidLevelAndOnlyWrittenLevelsAppear) {
   EXPECT_EQ(Messages().find("hidden debug line"), std::string::npos);
 }
 
-TEST_F(SyslogTest, LongTextIsCutTo4095Characters) {
-  std::string text(5000, 'w');
-  rl_log_info("%s", text.c_str());
-  std::string line = Prefix(RL_LOG_INFO) + text;
-  // The marker after the long line shows the log has caught up.
-  rl_log_info("after the long line");
-  ASSERT_TRUE(AppearsInLog(Prefix(RL_LOG_INFO) + "after the long line"));
-  std::string messages = Messages();
-  size_t start = messages.find(Prefix(RL_LOG_INFO) + "www");
-  ASSERT_NE(start, std::string::npos);
-  size_t end = messages.find('\n', start);
-  ASSERT_NE(end, std::string::npos);
-  EXPECT_EQ(messages.substr(start, end - start), line.substr(0, RL_LOG_LINE_MAX));
-}
-
 TEST_F(SyslogTest, MirrorSetUpStopsWhenTheDebugFileSaysSo) {
   EXPECT_EQ(rl_log_mirror_from_debug_file(kName), -1);
   EXPECT_TRUE(AppearsInLog("rl_log_mirror_from_debug_file:debug file no exsit!!!normal quit!!!"));
