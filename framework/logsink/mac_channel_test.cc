@@ -9,6 +9,7 @@
 #include "veth_pair.h"
 
 namespace logsink_test {
+using namespace unittest;
 namespace {
 
 constexpr int kType = RL_LOG_MIRROR_ETHER_TYPE;

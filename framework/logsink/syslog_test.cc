@@ -15,6 +15,7 @@
 #include "veth_pair.h"
 
 namespace logsink_test {
+using namespace unittest;
 namespace {
 
 constexpr char kMessages[] = "/var/log/messages";

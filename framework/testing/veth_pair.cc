@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace logsink_test {
+namespace unittest {
 
 namespace {
 
@@ -40,7 +40,7 @@ bool NothingButLoopbackUp() {
 }
 
 // Runs a command (no shell) and returns its exit status.
-int RunCommand(const std::vector<std::string>& argv) {
+int RunArgv(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -64,14 +64,14 @@ std::optional<std::string> EnsureVethPair() {
         "this network namespace has interfaces up besides lo; the test creates "
         "interfaces only in a private namespace (run it in the unit sandbox)");
   }
-  if (RunCommand({kIp, "link", "add", kEndA, "address", kMacA, "type", "veth", "peer", "name",
-                  kEndB, "address", kMacB}) != 0) {
+  if (RunArgv({kIp, "link", "add", kEndA, "address", kMacA, "type", "veth", "peer", "name", kEndB,
+               "address", kMacB}) != 0) {
     return std::string("ip link add failed");
   }
   DisableIpv6(kEndA);
   DisableIpv6(kEndB);
-  if (RunCommand({kIp, "link", "set", kEndA, "up"}) != 0 ||
-      RunCommand({kIp, "link", "set", kEndB, "up"}) != 0) {
+  if (RunArgv({kIp, "link", "set", kEndA, "up"}) != 0 ||
+      RunArgv({kIp, "link", "set", kEndB, "up"}) != 0) {
     return std::string("ip link set up failed");
   }
   return std::nullopt;
@@ -79,12 +79,12 @@ std::optional<std::string> EnsureVethPair() {
 
 std::optional<std::string> EnsureBridge(const char* bridge, const char* port) {
   if (if_nametoindex(bridge) != 0) return std::nullopt;
-  if (RunCommand({kIp, "link", "add", bridge, "type", "bridge"}) != 0 ||
-      RunCommand({kIp, "link", "set", port, "master", bridge}) != 0) {
+  if (RunArgv({kIp, "link", "add", bridge, "type", "bridge"}) != 0 ||
+      RunArgv({kIp, "link", "set", port, "master", bridge}) != 0) {
     return std::string("could not make bridge ") + bridge;
   }
   DisableIpv6(bridge);
-  if (RunCommand({kIp, "link", "set", bridge, "up"}) != 0) {
+  if (RunArgv({kIp, "link", "set", bridge, "up"}) != 0) {
     return std::string("could not bring ") + bridge + " up";
   }
   return std::nullopt;
@@ -141,4 +141,4 @@ Bytes BytesOf(const std::string& text) {
   return Bytes(text.begin(), text.end());
 }
 
-}  // namespace logsink_test
+}  // namespace unittest

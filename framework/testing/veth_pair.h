@@ -1,14 +1,14 @@
 // Test support: a veth pair "va"/"vb" with fixed MACs in the test's own network
 // namespace, and plain packet sockets to look at the frames on either end.
-#ifndef FRAMEWORK_LOGSINK_VETH_PAIR_H_
-#define FRAMEWORK_LOGSINK_VETH_PAIR_H_
+#ifndef FRAMEWORK_TESTING_VETH_PAIR_H_
+#define FRAMEWORK_TESTING_VETH_PAIR_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace logsink_test {
+namespace unittest {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -49,6 +49,6 @@ class PacketSocket {
 Bytes Frame(const Bytes& destination, const Bytes& source, int ether_type, const Bytes& payload);
 Bytes BytesOf(const std::string& text);
 
-}  // namespace logsink_test
+}  // namespace unittest
 
-#endif  // FRAMEWORK_LOGSINK_VETH_PAIR_H_
+#endif  // FRAMEWORK_TESTING_VETH_PAIR_H_
