@@ -65,12 +65,13 @@ function(unit_files)
                       WORLD_READ WORLD_EXECUTE)
 endfunction()
 
-# unit_test(<name> SOURCES ... [LIBS ...] [LABEL unit|sandbox|peer] [TIMEOUT s])
+# unit_test(<name> SOURCES ... [LIBS ...] [LABEL unit|sandbox|peer] [TIMEOUT s] [ON_HOST])
 # A GoogleTest program beside the code it tests. `unit` tests run as they are;
 # `sandbox` and `peer` tests run inside a fresh unit sandbox, where the board's
-# literal paths (/var/ipc, /config, /dev/mtdN, ...) belong to the test alone.
+# literal paths (/var/ipc, /config, /dev/mtdN, ...) belong to the test alone,
+# unless ON_HOST says the test starts sandboxes itself.
 function(unit_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "ON_HOST" "LABEL;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
   if(NOT BUILD_TESTING)
     return()
   endif()
@@ -82,36 +83,17 @@ function(unit_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  if(ARG_LABEL STREQUAL "unit")
+  if(ARG_LABEL STREQUAL "unit" OR (ARG_ON_HOST AND NOT CMAKE_CROSSCOMPILING))
     add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
-    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
   elseif(NOT CMAKE_CROSSCOMPILING)
-    # The sandbox tool is defined in sim/, after the libraries, and a tree may
-    # not have it yet: the test is registered once the whole tree is read.
-    set(call "[[${name}]] [[${ARG_LABEL}]] [[${ARG_TIMEOUT}]]")
-    foreach(arg IN LISTS ARG_ARGS)
-      string(APPEND call " [[${arg}]]")
-    endforeach()
-    cmake_language(EVAL CODE
-      "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _unit_sandbox_test ${call})")
-  endif()
-endfunction()
-
-# Registers a sandbox test (deferred to the end of the top-level directory).
-# Without the sandbox tool the test is listed as disabled: it never runs
-# outside a sandbox.
-function(_unit_sandbox_test name label timeout)
-  if(TARGET sandbox)
     add_test(NAME ${name}
              COMMAND $<TARGET_FILE:sandbox> run --app "${UNIT_APP_DIR}:ro"
-                     --bind "${CMAKE_BINARY_DIR}" --bind "${CMAKE_SOURCE_DIR}:ro"
-                     -- $<TARGET_FILE:${name}> ${ARGN})
+                     --bind "${CMAKE_SOURCE_DIR}:ro" --bind "${CMAKE_BINARY_DIR}"
+                     -- $<TARGET_FILE:${name}> ${ARG_ARGS})
   else()
-    message(STATUS "No sandbox tool: test ${name} is disabled")
-    add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> ${ARGN})
-    set_tests_properties(${name} PROPERTIES DISABLED TRUE)
+    return()
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${timeout})
+  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # unit_fuzzer(<name> SOURCES ... [LIBS ...] CORPUS <dir>)
