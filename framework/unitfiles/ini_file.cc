@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "atomic_file.h"
-#include "text_lines.h"
+#include "unitfiles/text_lines.h"
 
 namespace unitfiles {
 namespace {
