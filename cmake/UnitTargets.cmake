@@ -65,12 +65,13 @@ function(unit_files)
                       WORLD_READ WORLD_EXECUTE)
 endfunction()
 
-# unit_test(<name> SOURCES ... [LIBS ...] [LABEL unit|sandbox|peer] [TIMEOUT s])
+# unit_test(<name> SOURCES ... [LIBS ...] [LABEL unit|sandbox|peer] [TIMEOUT s] [ON_HOST])
 # A GoogleTest program beside the code it tests. `unit` tests run as they are;
 # `sandbox` and `peer` tests run inside a fresh unit sandbox, where the board's
-# literal paths (/var/ipc, /config, /dev/mtdN, ...) belong to the test alone.
+# literal paths (/var/ipc, /config, /dev/mtdN, ...) belong to the test alone,
+# unless ON_HOST says the test starts sandboxes itself.
 function(unit_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "ON_HOST" "LABEL;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
   if(NOT BUILD_TESTING)
     return()
   endif()
@@ -82,12 +83,12 @@ function(unit_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  if(ARG_LABEL STREQUAL "unit")
+  if(ARG_LABEL STREQUAL "unit" OR (ARG_ON_HOST AND NOT CMAKE_CROSSCOMPILING))
     add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   elseif(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME ${name}
              COMMAND $<TARGET_FILE:sandbox> run --app "${UNIT_APP_DIR}:ro"
-                     --bind "${CMAKE_BINARY_DIR}" --bind "${CMAKE_SOURCE_DIR}:ro"
+                     --bind "${CMAKE_SOURCE_DIR}:ro" --bind "${CMAKE_BINARY_DIR}"
                      -- $<TARGET_FILE:${name}> ${ARG_ARGS})
   else()
     return()

@@ -10,8 +10,8 @@ size_t FormatLogLine(char* out, size_t size, const LineOrigin& origin, const cha
                      va_list args) {
   if (size == 0) return 0;
   size_t limit = size - 1 < RL_LOG_LINE_MAX ? size - 1 : RL_LOG_LINE_MAX;
-  int prefix = snprintf(out, limit + 1, "%s pid%d,tid%d,l%d: ", origin.name, origin.pid,
-                        origin.tid, origin.level);
+  int prefix = snprintf(out, limit + 1, "%s pid%d,tid%d,l%d: ", origin.name, origin.pid, origin.tid,
+                        origin.level);
   if (prefix < 0) {
     out[0] = '\0';
     return 0;

@@ -51,9 +51,13 @@ int rl_log_init(const char* name, int level) {
   return 0;
 }
 
-void rl_log_deinit(void) { closelog(); }
+void rl_log_deinit(void) {
+  closelog();
+}
 
-void rl_log_reset_level(int level) { g_log.level.store(level); }
+void rl_log_reset_level(int level) {
+  g_log.level.store(level);
+}
 
 #define RL_LOG_LEVEL_FUNCTION(function, level) \
   void function(const char* format, ...) {     \
