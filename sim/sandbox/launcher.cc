@@ -42,11 +42,19 @@ void MapIds(pid_t child) {
   if (!ok) Die("cannot map user ids of the unit");
 }
 
-void ConnectVeth(const std::string& host_end, pid_t child) {
+void ConnectVeth(const Options& options, pid_t child) {
+  const std::string& host_end = options.veth;
   int status = RunAndWait({"ip", "link", "add", host_end, "type", "veth", "peer", "name", "eth0",
                            "netns", std::to_string(child)});
   if (status != 0) Die("cannot create veth " + host_end, false);
-  RunAndWait({"ip", "link", "set", host_end, "up"});
+  if (options.veth_netns.empty()) {
+    RunAndWait({"ip", "link", "set", host_end, "up"});
+    return;
+  }
+  if (RunAndWait({"ip", "link", "set", host_end, "netns", options.veth_netns}) != 0) {
+    Die("cannot move " + host_end + " into " + options.veth_netns, false);
+  }
+  RunAndWait({"ip", "-n", options.veth_netns, "link", "set", host_end, "up"});
 }
 
 enum class BootResult { kCommandEnded, kRebooted, kHalted, kStopped };
@@ -76,7 +84,7 @@ Boot BootOnce(const Options& options, const UnitRoot& root, const std::string& b
   close(go[0]);
   close(status[1]);
   MapIds(child);
-  if (!options.veth.empty()) ConnectVeth(options.veth, child);
+  if (!options.veth.empty()) ConnectVeth(options, child);
   char byte = 0;
   if (write(go[1], &byte, 1) != 1) Die("cannot start the unit");
   close(go[1]);
