@@ -14,7 +14,10 @@ function(unit_library target)
   cmake_parse_arguments(ARG "" "CORE" "" ${ARGN})
   add_library(${target} SHARED "${CMAKE_SOURCE_DIR}/cmake/empty.cc")
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_CORE}>")
-  target_link_libraries(${target} INTERFACE $<TARGET_PROPERTY:${ARG_CORE},INTERFACE_LINK_LIBRARIES>)
+  get_target_property(public_libs ${ARG_CORE} UNIT_PUBLIC_LIBS)
+  if(public_libs)
+    target_link_libraries(${target} INTERFACE ${public_libs})
+  endif()
   target_include_directories(${target} INTERFACE
                              $<TARGET_PROPERTY:${ARG_CORE},INTERFACE_INCLUDE_DIRECTORIES>)
   set_target_properties(${target} PROPERTIES
@@ -27,6 +30,9 @@ endfunction()
 
 # unit_core(<target> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # The static, position-independent core of a library; tests link it directly.
+# A core names the other libraries it needs by their shared deliverables
+# (liblogsink, not logsink_core), so that no shared library carries a second
+# copy of another one's code and state.
 function(unit_core target)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})
@@ -34,6 +40,7 @@ function(unit_core target)
     target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include")
   endif()
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  set_property(TARGET ${target} PROPERTY UNIT_PUBLIC_LIBS "${ARG_PUBLIC_LIBS}")
 endfunction()
 
 # unit_program(<target> SOURCES ... [LIBS ...] [NOINSTALL])

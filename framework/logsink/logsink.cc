@@ -1,4 +1,4 @@
-// Process-wide log state and the level functions.
+// Process-wide log state, the level functions and the mirrors' entry points.
 #include "logsink.h"
 
 #include <sys/syscall.h>
@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "log_line.h"
+#include "raw_mirror.h"
+#include "udp_mirror.h"
 
 namespace {
 
@@ -23,13 +25,15 @@ struct LogState {
 };
 
 LogState g_log;
+logsink::UdpMirror g_udp_mirror;
+logsink::RawMirror g_raw_mirror;
 
 void WriteLine(int level, const char* format, va_list args) {
-  if (format == nullptr || format[0] == '\0') return;
-  if (g_log.level.load(std::memory_order_relaxed) < level) return;
+  if (!logsink::ShouldWrite(g_log.level.load(std::memory_order_relaxed), level, format)) return;
   char line[RL_LOG_LINE_MAX + 1];
   logsink::LineOrigin origin{g_log.name, g_log.pid, static_cast<int>(syscall(SYS_gettid)), level};
-  logsink::FormatLogLine(line, sizeof line, origin, format, args);
+  size_t length = logsink::FormatLogLine(line, sizeof line, origin, format, args);
+  if (length > 0) g_raw_mirror.Send(line, length + 1);
   syslog(level, "%s", line);
 }
 
@@ -53,6 +57,8 @@ int rl_log_init(const char* name, int level) {
 
 void rl_log_deinit(void) {
   closelog();
+  g_udp_mirror.Close();
+  g_raw_mirror.Close();
 }
 
 void rl_log_reset_level(int level) {
@@ -75,5 +81,39 @@ RL_LOG_LEVEL_FUNCTION(rl_log_err, RL_LOG_ERR)
 RL_LOG_LEVEL_FUNCTION(rl_log_crit, RL_LOG_CRIT)
 RL_LOG_LEVEL_FUNCTION(rl_log_alert, RL_LOG_ALERT)
 RL_LOG_LEVEL_FUNCTION(rl_log_emerg, RL_LOG_EMERG)
+
+int rl_log_remote_init(const char* address, int port) {
+  return g_udp_mirror.Open(address, port);
+}
+
+void rl_log_remote_debug(const char* format, ...) {
+  if (!g_udp_mirror.is_open() || format == nullptr || format[0] == '\0') return;
+  char text[RL_LOG_TEXT_MAX];
+  va_list args;
+  va_start(args, format);
+  size_t length = logsink::FormatText(text, sizeof text, format, args);
+  va_end(args);
+  g_udp_mirror.Send(text, length + 1);
+}
+
+int rl_log_mac_protoco_init(int ether_type, const char* local_mac, const char* ifname,
+                            const char* peer_mac) {
+  if (peer_mac == nullptr) return -1;
+  return g_raw_mirror.Open(ether_type, local_mac, ifname, peer_mac, "mac protocol create failed\n");
+}
+
+int rl_log_mac_protoco_init_v2(int ether_type, const char* local_mac, const char* ifname) {
+  return g_raw_mirror.Open(ether_type, local_mac, ifname, nullptr, "mac protocol create failed");
+}
+
+void rl_log_mac_protoco_send(const char* format, ...) {
+  if (!g_raw_mirror.is_open() || format == nullptr || format[0] == '\0') return;
+  char text[RL_LOG_TEXT_MAX];
+  va_list args;
+  va_start(args, format);
+  size_t length = logsink::FormatText(text, sizeof text, format, args);
+  va_end(args);
+  g_raw_mirror.Send(text, length);
+}
 
 }  // extern "C"

@@ -203,7 +203,9 @@ int ExecInUnit(const Options& options) {
     int sig = sigwaitinfo(&handled, &info);
     if (sig == SIGCHLD) {
       int status;
-      if (waitpid(child, &status, WNOHANG) == child) return ExitCodeOf(status);
+      // _exit: having entered another PID namespace, this process must not run
+      // exit-time hooks that start helper tasks (they would land inside the unit).
+      if (waitpid(child, &status, WNOHANG) == child) _exit(ExitCodeOf(status));
     } else if (sig > 0) {
       kill(child, sig);
     }

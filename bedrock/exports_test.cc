@@ -1,0 +1,53 @@
+// The shared library exports every function under exactly its name, and the
+// public headers compile as C.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+extern "C" int bedrock_headers_compile_as_c(void);
+
+namespace {
+
+constexpr const char* kExportedNames[] = {
+    // characters
+    "rl_isalnum", "rl_isalpha", "rl_isdigit", "rl_isxdigit", "rl_isspace", "rl_islower",
+    "rl_isupper", "rl_isblank", "rl_isascii", "rl_tolower", "rl_toupper", "rl_val_to_hex_digit",
+    "rl_hex_digit_to_val",
+    // memory
+    "rl_malloc", "rl_calloc", "rl_realloc", "rl_free", "rl_bzero", "rl_memset", "rl_memcpy",
+    "rl_memmove", "rl_memcmp", "rl_memchr",
+    // strings
+    "rl_strcpy", "rl_strncpy", "rl_strcat", "rl_strlen", "rl_strcmp", "rl_strncmp", "rl_strcasecmp",
+    "rl_strncasecmp", "rl_strstr", "rl_strchr", "rl_strrchr", "rl_atoi", "rl_atof", "rl_strcasestr",
+    "rl_strcpy_s", "rl_strcat_s", "rl_strleft", "rl_strtrim", "rl_strim_colon", "rl_str_replace",
+    "rl_split", "rl_stohex", "rl_utoa", "rl_utoa_pad", "rl_memrstr",
+    // predicates
+    "rl_str_isempty", "rl_str_isdigit", "rl_str_isposnum", "rl_str_isfloat", "rl_str_valid_name",
+    "rl_str_valid_mac", "rl_check_color_value", "rl_check_tone_string",
+    // character sets
+    "rl_cp1251_to_unicode", "rl_unicode_to_utf8", "rl_ansi_to_unicode", "rl_unicode_to_ansi",
+    // locks
+    "rl_mutex_create", "rl_mutex_destory", "rl_mutex_lock", "rl_mutex_unlock", "rl_event_create",
+    "rl_event_destory", "rl_event_set", "rl_event_wait", "rl_event_reset", "rl_binary_sem_create",
+    "rl_binary_sem_destory", "rl_binary_sem_wait", "rl_binary_sem_trywait",
+    "rl_binary_sem_timedwait", "rl_binary_sem_post", "rl_sem_create", "rl_sem_destory",
+    "rl_sem_lock", "rl_sem_trylock", "rl_sem_unlock",
+    // threads
+    "rl_pthread_create", "rl_pthread_join", "rl_pthread_self", "rl_pthread_exit", "rl_gettid",
+    "rl_thread_gettid", "rl_getpid", "rl_sleep", "rl_srand", "rl_rand",
+    // version
+    "bedrock_show_version"};
+
+TEST(ExportsTest, LibraryExportsEveryName) {
+  void* library = dlopen(BEDROCK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  for (const char* name : kExportedNames) {
+    EXPECT_NE(dlsym(library, name), nullptr) << name;
+  }
+  dlclose(library);
+}
+
+TEST(ExportsTest, HeadersCompileAsC) {
+  EXPECT_EQ(bedrock_headers_compile_as_c(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+/* The base library: every public header of libbedrock. */
+#ifndef BEDROCK_H_
+#define BEDROCK_H_
+
+#include "bedrock/rl_chars.h"
+#include "bedrock/rl_charset.h"
+#include "bedrock/rl_keyed_sem.h"
+#include "bedrock/rl_memory.h"
+#include "bedrock/rl_str_check.h"
+#include "bedrock/rl_string.h"
+#include "bedrock/rl_sync.h"
+#include "bedrock/rl_thread.h"
+#include "bedrock/rl_version.h"
+
+#endif /* BEDROCK_H_ */
