@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "sys_util.h"
 #include "unit_filesystem.h"
@@ -47,14 +48,22 @@ void ConnectVeth(const Options& options, pid_t child) {
   int status = RunAndWait({"ip", "link", "add", host_end, "type", "veth", "peer", "name", "eth0",
                            "netns", std::to_string(child)});
   if (status != 0) Die("cannot create veth " + host_end, false);
-  if (options.veth_netns.empty()) {
-    RunAndWait({"ip", "link", "set", host_end, "up"});
-    return;
+  std::vector<std::string> ip = {"ip"};
+  if (!options.veth_netns.empty()) {
+    if (RunAndWait({"ip", "link", "set", host_end, "netns", options.veth_netns}) != 0) {
+      Die("cannot move " + host_end + " into " + options.veth_netns, false);
+    }
+    ip = {"ip", "-n", options.veth_netns};
   }
-  if (RunAndWait({"ip", "link", "set", host_end, "netns", options.veth_netns}) != 0) {
-    Die("cannot move " + host_end + " into " + options.veth_netns, false);
+  auto run_ip = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), ip.begin(), ip.end());
+    return RunAndWait(args);
+  };
+  if (!options.veth_address.empty() &&
+      run_ip({"addr", "replace", options.veth_address, "dev", host_end}) != 0) {
+    Die("cannot give " + host_end + " the address " + options.veth_address, false);
   }
-  RunAndWait({"ip", "-n", options.veth_netns, "link", "set", host_end, "up"});
+  run_ip({"link", "set", host_end, "up"});
 }
 
 enum class BootResult { kCommandEnded, kRebooted, kHalted, kStopped };
