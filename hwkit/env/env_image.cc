@@ -35,7 +35,8 @@ uint8_t ImageFlags(const uint8_t* bytes) {
 }
 
 bool IsValidName(std::string_view name) {
-  return !name.empty() && name.find('=') == std::string_view::npos && !HoldsControlByte(name);
+  return !name.empty() && name.find_first_of("= ") == std::string_view::npos &&
+         !HoldsControlByte(name);
 }
 
 bool IsValidValue(std::string_view value) {

@@ -98,6 +98,7 @@ TEST(EnvImageTest, NamesAndValuesThatCanBeStored) {
   EXPECT_FALSE(IsValidName(""));
   EXPECT_FALSE(IsValidName("a=b"));
   EXPECT_FALSE(IsValidName("a\tb"));
+  EXPECT_FALSE(IsValidName("HWA_0 forged"));
   EXPECT_FALSE(IsValidName("a\0b"s));
   EXPECT_TRUE(IsValidValue(""));
   EXPECT_TRUE(IsValidValue("a=b c;$(x)"));

@@ -3,6 +3,7 @@
 #ifndef HWKIT_H_
 #define HWKIT_H_
 
+#include "hwkit/hwkit_env.h"
 #include "hwkit/hwkit_version.h"
 
 #endif /* HWKIT_H_ */

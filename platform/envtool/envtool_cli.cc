@@ -55,7 +55,7 @@ int ReadValidImage(const std::string& path, std::vector<uint8_t>* image, envimag
 
 int CheckVariable(const std::string& name, const std::string& value) {
   if (!envimage::IsValidName(name)) {
-    return Complain("refused name (empty, '=' or a control character)", kRefused);
+    return Complain("refused name (empty, '=', a blank or a control character)", kRefused);
   }
   if (!envimage::IsValidValue(value)) {
     return Complain("refused value of " + name + " (a control character)", kRefused);

@@ -135,6 +135,7 @@ TEST_F(EnvtoolTest, RefusesWhatCannotBeStoredAndLeavesThePartitionAlone) {
       {{"set", "a=b", "1", "-i", input, "-o", output}, 2},
       {{"set", "", "1", "-i", input, "-o", output}, 2},
       {{"set", "a\nb", "1", "-i", input, "-o", output}, 2},
+      {{"set", "HWA_0 forged", "1", "-i", input, "-o", output}, 2},
       {{"set", "a", "1\nHWA_0 00:00:00:00:00:00", "-i", input, "-o", output}, 2},
       {{"set", "a", "tab\there", "-i", input, "-o", output}, 2},
       {{"set", "a", huge, "-i", input, "-o", output}, 2},

@@ -33,7 +33,9 @@ inline uint8_t NextFlags(uint8_t flags) {
   return static_cast<uint8_t>(flags + 1);
 }
 
-// A storable name: not empty, no '=' and no byte below 0x20.
+// A storable name: not empty, no '=', no blank and no byte below 0x20 (the
+// text mirror ends a name at its first blank, so a name holding one would
+// read as another variable).
 bool IsValidName(std::string_view name);
 
 // A storable value: no byte below 0x20, since a newline or a tab would forge
