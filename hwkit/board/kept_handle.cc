@@ -25,11 +25,10 @@ int KeptHandle::Close() {
   return 0;
 }
 
-int KeptHandle::Ioctl(unsigned long request, void* arg, size_t size) {
-  const int fd = Get();
-  if (fd < 0) return -1;
+int KeptHandle::Ioctl(unsigned long request, void* arg, size_t size, bool open_when_closed) {
+  if (open_when_closed && Get() < 0) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
-  if (fd_ != fd || board_ == nullptr) {
+  if (fd_ < 0 || board_ == nullptr) {
     errno = EBADF;
     return -1;
   }

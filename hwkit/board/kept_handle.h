@@ -15,8 +15,9 @@ class KeptHandle {
   int Get();
   // Closes it; 0, or -1 when it was not open.
   int Close();
-  // One request on the kept descriptor (opened when needed).
-  int Ioctl(unsigned long request, void* arg, size_t size);
+  // One request on the kept descriptor, opening the device first when
+  // `open_when_closed`; -1 (EBADF) when it is not open.
+  int Ioctl(unsigned long request, void* arg, size_t size, bool open_when_closed);
 
  private:
   const char* path_;

@@ -31,7 +31,7 @@ int hwkit_close_n79e814(void) {
 int hwkit_get_relay_state(int* state) {
   if (state == nullptr) return -1;
   int32_t value = *state;
-  if (McuHandle().Ioctl(kGetRelayState, &value, sizeof value) < 0) {
+  if (McuHandle().Ioctl(kGetRelayState, &value, sizeof value, true) < 0) {
     rl_log_err("IOCTL relay status get failed.");
     return -1;
   }

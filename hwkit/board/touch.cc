@@ -21,11 +21,11 @@ bool TouchAt(const hwkit_ts_point_t& point, int x, int y) {
   hwkit_ts_point_t at = point;
   at.x = x;
   at.y = y;
-  return TouchPanel().Ioctl(kTouchAt, &at, sizeof at) >= 0;
+  return TouchPanel().Ioctl(kTouchAt, &at, sizeof at, false) >= 0;
 }
 
 void Release() {
-  TouchPanel().Ioctl(kTouchRelease, nullptr, 0);
+  TouchPanel().Ioctl(kTouchRelease, nullptr, 0, false);
 }
 
 // Touches at each spot, `pause_us` apart, then releases.
