@@ -19,12 +19,15 @@ std::string ShippedKey() {
   return std::string(kFirst) + kSecond + kThird;
 }
 
-// A piece of the key in force, kept per thread for the caller.
-const char* Piece(size_t offset, size_t length) {
-  thread_local char piece[8];
+// Piece `index` (0..2) of the key in force, kept per thread for the caller.
+const char* Piece(int index) {
+  static const size_t kOffsets[] = {0, 3, 6};
+  static const size_t kLengths[] = {3, 3, 4};
+  thread_local char pieces[3][8];
   const std::string key = BuiltinKey();
-  rl_strcpy_s(piece, static_cast<int>(sizeof piece), key.substr(offset, length).c_str());
-  return piece;
+  rl_strcpy_s(pieces[index], static_cast<int>(sizeof pieces[index]),
+              key.substr(kOffsets[index], kLengths[index]).c_str());
+  return pieces[index];
 }
 
 }  // namespace
@@ -60,13 +63,13 @@ int hwkit_get_builtin_key(char* out, int size) {
 }
 
 const char* getstring1(void) {
-  return Piece(0, 3);
+  return Piece(0);
 }
 const char* getstring2(void) {
-  return Piece(3, 3);
+  return Piece(1);
 }
 const char* getstring3(void) {
-  return Piece(6, 4);
+  return Piece(2);
 }
 
 }  // extern "C"
