@@ -38,7 +38,13 @@ constexpr const char* kExportedNames[] = {
     "bedrock_show_version",
     // command runner
     "rl_system_ex", "rl_system_100ms_ex", "rl_system_argv_ex", "rl_system_argv_100ms_ex",
-    "rl_popen", "rl_popen_argv", "rl_check_cmd_illegal", "rl_check_arg_illegal"};
+    "rl_popen", "rl_popen_argv", "rl_check_cmd_illegal", "rl_check_arg_illegal",
+    // files, shared memory, process information
+    "rl_file_exists", "rl_file_size", "rl_file_delete", "rl_create_file", "rl_mkdir", "rl_access",
+    "rl_open", "rl_close", "rl_read", "rl_write", "rl_lseek", "rl_opendir", "rl_closedir",
+    "rl_readdir", "rl_createdir", "rl_shm_get", "rl_shm_delete", "GetProcessRssMemory",
+    "GetProcessMemory", "rl_gethostname", "rl_ntohs", "rl_htons", "rl_ntohl", "rl_htonl",
+    "rl_check_ringfile", "GetWavDuration"};
 
 TEST(ExportsTest, LibraryExportsEveryName) {
   void* library = dlopen(BEDROCK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
