@@ -4,12 +4,17 @@
 
 #include "bedrock/rl_chars.h"
 #include "bedrock/rl_charset.h"
+#include "bedrock/rl_ipv4.h"
 #include "bedrock/rl_keyed_sem.h"
 #include "bedrock/rl_memory.h"
+#include "bedrock/rl_ping.h"
+#include "bedrock/rl_resolve.h"
 #include "bedrock/rl_str_check.h"
 #include "bedrock/rl_string.h"
 #include "bedrock/rl_sync.h"
 #include "bedrock/rl_thread.h"
+#include "bedrock/rl_url.h"
 #include "bedrock/rl_version.h"
+#include "bedrock/rl_wlan.h"
 
 #endif /* BEDROCK_H_ */
