@@ -36,6 +36,9 @@ constexpr const char* kExportedNames[] = {
     "rl_thread_gettid", "rl_getpid", "rl_sleep", "rl_srand", "rl_rand",
     // version
     "bedrock_show_version",
+    // command runner
+    "rl_system_ex", "rl_system_100ms_ex", "rl_system_argv_ex", "rl_system_argv_100ms_ex",
+    "rl_popen", "rl_popen_argv", "rl_check_cmd_illegal", "rl_check_arg_illegal",
     // addresses
     "rl_parseIPv4", "rl_ipToLong", "rl_calculateNetworkAddress", "rl_calculateBroadcastAddress",
     "rl_getSubnetFromIP", "rl_areIPsInSameSubnet", "rl_str_issamenetwork", "rl_isConfigurableIP",
