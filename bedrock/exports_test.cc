@@ -44,7 +44,23 @@ constexpr const char* kExportedNames[] = {
     "rl_open", "rl_close", "rl_read", "rl_write", "rl_lseek", "rl_opendir", "rl_closedir",
     "rl_readdir", "rl_createdir", "rl_shm_get", "rl_shm_delete", "GetProcessRssMemory",
     "GetProcessMemory", "rl_gethostname", "rl_ntohs", "rl_htons", "rl_ntohl", "rl_htonl",
-    "rl_check_ringfile", "GetWavDuration"};
+    "rl_check_ringfile", "GetWavDuration",
+    // addresses
+    "rl_parseIPv4", "rl_ipToLong", "rl_calculateNetworkAddress", "rl_calculateBroadcastAddress",
+    "rl_getSubnetFromIP", "rl_areIPsInSameSubnet", "rl_str_issamenetwork", "rl_isConfigurableIP",
+    "rl_isGatewayIPValid", "rl_isValidSubnetMask", "rl_isEqualToRouterIP",
+    "rl_areStartAndEndIPsValid", "rl_isIPInRange", "rl_generateTargetIPs", "rl_modifyIp",
+    "CheckNetworkSegment", "CheckIpFormat", "IsValidIpAddr", "IsIPAddrFormat", "IsValidIpOrIPPort",
+    "IsPubilcNetWork", "rl_is_domain_name", "StrimIPStandardFormat", "SplitIpAndPort",
+    // URLs
+    "CheckIsUrlValid", "ParseUrlDataFromString", "rl_get_username_from_url", "rl_url_to_ip",
+    "rl_url_decode",
+    // names
+    "DomainToIp", "DomainToIpNoDelay", "DomainToIpList", "ReleaseIpAddrList",
+    // ping
+    "ping", "pingEx",
+    // Wi-Fi scan list
+    "rl_getwlandata", "wlan_sort_by_level", "rl_destorywlandata", "rl_calculate_signal_level"};
 
 TEST(ExportsTest, LibraryExportsEveryName) {
   void* library = dlopen(BEDROCK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);

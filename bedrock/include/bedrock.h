@@ -6,8 +6,11 @@
 #include "bedrock/rl_charset.h"
 #include "bedrock/rl_cmd_check.h"
 #include "bedrock/rl_file.h"
+#include "bedrock/rl_ipv4.h"
 #include "bedrock/rl_keyed_sem.h"
 #include "bedrock/rl_memory.h"
+#include "bedrock/rl_ping.h"
+#include "bedrock/rl_resolve.h"
 #include "bedrock/rl_shm.h"
 #include "bedrock/rl_str_check.h"
 #include "bedrock/rl_string.h"
@@ -15,7 +18,9 @@
 #include "bedrock/rl_sysinfo.h"
 #include "bedrock/rl_system.h"
 #include "bedrock/rl_thread.h"
+#include "bedrock/rl_url.h"
 #include "bedrock/rl_version.h"
 #include "bedrock/rl_wav.h"
+#include "bedrock/rl_wlan.h"
 
 #endif /* BEDROCK_H_ */
