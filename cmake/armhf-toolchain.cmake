@@ -20,6 +20,11 @@ set(CMAKE_C_COMPILER ${UNIT_TARGET_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${UNIT_TARGET_TRIPLET}-g++)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${UNIT_QEMU_ARM};-L;/")
 
+# GCC notes on every std::vector or std::map of 64-bit members that their
+# argument passing changed in GCC 7.1; everything here is built by one
+# compiler and the libraries' exported interfaces are C.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
+
 # pkg-config reads the board's .pc files, never the host's.
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/${UNIT_TARGET_TRIPLET}/pkgconfig:/usr/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
