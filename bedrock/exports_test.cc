@@ -35,7 +35,10 @@ constexpr const char* kExportedNames[] = {
     "rl_pthread_create", "rl_pthread_join", "rl_pthread_self", "rl_pthread_exit", "rl_gettid",
     "rl_thread_gettid", "rl_getpid", "rl_sleep", "rl_srand", "rl_rand",
     // version
-    "bedrock_show_version"};
+    "bedrock_show_version",
+    // command runner
+    "rl_system_ex", "rl_system_100ms_ex", "rl_system_argv_ex", "rl_system_argv_100ms_ex",
+    "rl_popen", "rl_popen_argv", "rl_check_cmd_illegal", "rl_check_arg_illegal"};
 
 TEST(ExportsTest, LibraryExportsEveryName) {
   void* library = dlopen(BEDROCK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);

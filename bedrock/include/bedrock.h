@@ -4,11 +4,13 @@
 
 #include "bedrock/rl_chars.h"
 #include "bedrock/rl_charset.h"
+#include "bedrock/rl_cmd_check.h"
 #include "bedrock/rl_keyed_sem.h"
 #include "bedrock/rl_memory.h"
 #include "bedrock/rl_str_check.h"
 #include "bedrock/rl_string.h"
 #include "bedrock/rl_sync.h"
+#include "bedrock/rl_system.h"
 #include "bedrock/rl_thread.h"
 #include "bedrock/rl_version.h"
 

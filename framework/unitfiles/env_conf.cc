@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "text_lines.h"
+#include "unitfiles/text_lines.h"
 
 namespace unitfiles {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "atomic_file.h"
-#include "text_lines.h"
+#include "unitfiles/text_lines.h"
 
 namespace unitfiles {
 namespace {
@@ -80,9 +80,10 @@ bool Writable(const std::string& section, const std::string& key, const std::str
   if (has_any(section, kLineBreaks) || has_any(section, "[]")) return false;
   if (has_any(key, kLineBreaks) || has_any(key, "=")) return false;
   if (has_any(value, kLineBreaks)) return false;
+  // A key starting with '[' could make its line read as a section header.
   const std::string_view trimmed_key = TrimBlanks(key);
   return !trimmed_key.empty() && trimmed_key.size() == key.size() && !IsComment(trimmed_key) &&
-         !SectionHeader(key) && TrimBlanks(section).size() == section.size();
+         key.front() != '[' && TrimBlanks(section).size() == section.size();
 }
 
 }  // namespace

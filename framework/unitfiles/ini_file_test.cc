@@ -165,8 +165,8 @@ TEST_F(IniFileTest, WriterRefusesWhatWouldBreakTheFile) {
   };
   const Case cases[] = {
       {"A", "x", "1\n[B]"}, {"A", "x", "1\r"}, {"A", "", "1"},    {"A", "x=y", "1"},
-      {"A", " x", "1"},     {"A", "#x", "1"},  {"A", "[B]", "1"}, {"A]", "x", "1"},
-      {"A\n", "x", "1"},    {" A", "x", "1"},
+      {"A", " x", "1"},     {"A", "#x", "1"},  {"A", "[B]", "1"}, {"A", "[B", "x]"},
+      {"A]", "x", "1"},     {"A\n", "x", "1"}, {" A", "x", "1"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(WriteIniValue(path_, c.section, c.key, c.value)) << c.section << "/" << c.key;

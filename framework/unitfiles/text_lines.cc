@@ -1,4 +1,4 @@
-#include "text_lines.h"
+#include "unitfiles/text_lines.h"
 
 #include <cerrno>
 #include <cstdio>

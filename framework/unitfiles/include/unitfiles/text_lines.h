@@ -1,4 +1,4 @@
-// Reading a text file as lines and trimming blanks, shared by the file readers.
+// Reading a text file as lines and trimming blanks.
 #ifndef UNITFILES_TEXT_LINES_H_
 #define UNITFILES_TEXT_LINES_H_
 
