@@ -35,7 +35,12 @@ constexpr const char* kExportedNames[] = {
     "rl_pthread_create", "rl_pthread_join", "rl_pthread_self", "rl_pthread_exit", "rl_gettid",
     "rl_thread_gettid", "rl_getpid", "rl_sleep", "rl_srand", "rl_rand",
     // version
-    "bedrock_show_version"};
+    "bedrock_show_version",
+    // time and date
+    "rl_gettimeofday", "rl_time_nowms", "rl_time_decode", "rl_time_encode", "rl_get_parsedtime",
+    "rl_get_timestring", "rl_get_timestring2", "rl_get_subtimestring", "rl_get_subtimeint",
+    "rl_get_uptime_seconds", "rl_get_weekday_by_yearday", "parse_date_time", "get_am_pm",
+    "rl_change_date_time_format"};
 
 TEST(ExportsTest, LibraryExportsEveryName) {
   void* library = dlopen(BEDROCK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);

@@ -10,6 +10,7 @@
 #include "bedrock/rl_string.h"
 #include "bedrock/rl_sync.h"
 #include "bedrock/rl_thread.h"
+#include "bedrock/rl_time.h"
 #include "bedrock/rl_version.h"
 
 #endif /* BEDROCK_H_ */
