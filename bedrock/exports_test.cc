@@ -40,7 +40,13 @@ constexpr const char* kExportedNames[] = {
     "rl_gettimeofday", "rl_time_nowms", "rl_time_decode", "rl_time_encode", "rl_get_parsedtime",
     "rl_get_timestring", "rl_get_timestring2", "rl_get_subtimestring", "rl_get_subtimeint",
     "rl_get_uptime_seconds", "rl_get_weekday_by_yearday", "parse_date_time", "get_am_pm",
-    "rl_change_date_time_format"};
+    "rl_change_date_time_format",
+    // timers and select events
+    "timer_init", "create_timer", "set_timer", "update_timer", "kill_timer", "get_timer",
+    "is_timer_in_list", "peek_next_timer", "get_next_timer", "get_next_timeout_timer", "free_timer",
+    "get_timer_list", "is_timer_list_empty", "timer_list_destroy", "rl_select_event_init",
+    "rl_select_event_free", "select_fdevents_reset", "rl_select_event_add", "rl_select_event_del",
+    "rl_select_event_poll", "rl_select_event_get_event"};
 
 TEST(ExportsTest, LibraryExportsEveryName) {
   void* library = dlopen(BEDROCK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);

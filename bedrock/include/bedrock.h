@@ -6,11 +6,13 @@
 #include "bedrock/rl_charset.h"
 #include "bedrock/rl_keyed_sem.h"
 #include "bedrock/rl_memory.h"
+#include "bedrock/rl_select_event.h"
 #include "bedrock/rl_str_check.h"
 #include "bedrock/rl_string.h"
 #include "bedrock/rl_sync.h"
 #include "bedrock/rl_thread.h"
 #include "bedrock/rl_time.h"
+#include "bedrock/rl_timer.h"
 #include "bedrock/rl_version.h"
 
 #endif /* BEDROCK_H_ */
