@@ -46,7 +46,13 @@ constexpr const char* kExportedNames[] = {
     "is_timer_in_list", "peek_next_timer", "get_next_timer", "get_next_timeout_timer", "free_timer",
     "get_timer_list", "is_timer_list_empty", "timer_list_destroy", "rl_select_event_init",
     "rl_select_event_free", "select_fdevents_reset", "rl_select_event_add", "rl_select_event_del",
-    "rl_select_event_poll", "rl_select_event_get_event"};
+    "rl_select_event_poll", "rl_select_event_get_event",
+    // queues and stream buffers
+    "rl_cqueue_create_fixed_size", "rl_cqueue_element_insert_clone", "rl_cqueue_head",
+    "rl_cqueue_head_and_del", "rl_cqueue_element_delete", "rl_cqueue_reset", "rl_cqueue_count",
+    "rl_cqueue_is_empty", "rl_cqueue_is_full", "rl_cqueue_destroy", "stream_buffer_init",
+    "stream_buffer_denit", "stream_buffer_reset", "stream_buffer_length", "stream_buffer_put",
+    "stream_buffer_get"};
 
 TEST(ExportsTest, LibraryExportsEveryName) {
   void* library = dlopen(BEDROCK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);

@@ -4,10 +4,12 @@
 
 #include "bedrock/rl_chars.h"
 #include "bedrock/rl_charset.h"
+#include "bedrock/rl_cqueue.h"
 #include "bedrock/rl_keyed_sem.h"
 #include "bedrock/rl_memory.h"
 #include "bedrock/rl_select_event.h"
 #include "bedrock/rl_str_check.h"
+#include "bedrock/rl_stream_buffer.h"
 #include "bedrock/rl_string.h"
 #include "bedrock/rl_sync.h"
 #include "bedrock/rl_thread.h"
