@@ -52,7 +52,26 @@ constexpr const char* kExportedNames[] = {
     "rl_cqueue_head_and_del", "rl_cqueue_element_delete", "rl_cqueue_reset", "rl_cqueue_count",
     "rl_cqueue_is_empty", "rl_cqueue_is_full", "rl_cqueue_destroy", "stream_buffer_init",
     "stream_buffer_denit", "stream_buffer_reset", "stream_buffer_length", "stream_buffer_put",
-    "stream_buffer_get"};
+    "stream_buffer_get",
+    // command runner
+    "rl_system_ex", "rl_system_100ms_ex", "rl_system_argv_ex", "rl_system_argv_100ms_ex",
+    "rl_popen", "rl_popen_argv", "rl_check_cmd_illegal", "rl_check_arg_illegal",
+    // addresses
+    "rl_parseIPv4", "rl_ipToLong", "rl_calculateNetworkAddress", "rl_calculateBroadcastAddress",
+    "rl_getSubnetFromIP", "rl_areIPsInSameSubnet", "rl_str_issamenetwork", "rl_isConfigurableIP",
+    "rl_isGatewayIPValid", "rl_isValidSubnetMask", "rl_isEqualToRouterIP",
+    "rl_areStartAndEndIPsValid", "rl_isIPInRange", "rl_generateTargetIPs", "rl_modifyIp",
+    "CheckNetworkSegment", "CheckIpFormat", "IsValidIpAddr", "IsIPAddrFormat", "IsValidIpOrIPPort",
+    "IsPubilcNetWork", "rl_is_domain_name", "StrimIPStandardFormat", "SplitIpAndPort",
+    // URLs
+    "CheckIsUrlValid", "ParseUrlDataFromString", "rl_get_username_from_url", "rl_url_to_ip",
+    "rl_url_decode",
+    // names
+    "DomainToIp", "DomainToIpNoDelay", "DomainToIpList", "ReleaseIpAddrList",
+    // ping
+    "ping", "pingEx",
+    // Wi-Fi scan list
+    "rl_getwlandata", "wlan_sort_by_level", "rl_destorywlandata", "rl_calculate_signal_level"};
 
 TEST(ExportsTest, LibraryExportsEveryName) {
   void* library = dlopen(BEDROCK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);

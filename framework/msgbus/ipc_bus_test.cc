@@ -63,7 +63,9 @@ Bytes Expected(int32_t len, int32_t id, int32_t from, int32_t p1, int32_t p2, co
   return bytes;
 }
 
-// Runs `body` in a child process registered on the bus as `id`; returns its exit code.
+// Runs `body` in a child process registered on the bus as `id`; returns its
+// exit code. The parent's reader thread must not hold the log's lock at the
+// fork, so these tests log below debug level, where the reader is silent.
 template <typename Body>
 int InChild(int id, Body body) {
   pid_t pid = fork();
@@ -96,7 +98,7 @@ void RawSend(int id, const Bytes& bytes) {
 
 class IpcBusTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { rl_log_init("bustest", RL_LOG_DEBUG); }
+  static void SetUpTestSuite() { rl_log_init("bustest", RL_LOG_INFO); }
 
   void SetUp() override {
     ipc_register(kOwnId);
@@ -254,7 +256,7 @@ TEST_F(IpcBusTest, SocketIsOpenToItsOwnerAndGroupOnlyAndStrangersAreRefused) {
 }
 
 TEST(IpcRunTest, RefusesWithoutRegistrationAndReplacesAStaleSocketFile) {
-  rl_log_init("bustest", RL_LOG_DEBUG);
+  rl_log_init("bustest", RL_LOG_INFO);
   SyslogWatch log;
   ipc_register(0);
   EXPECT_EQ(ipc_run(CollectMessage, nullptr), -1);

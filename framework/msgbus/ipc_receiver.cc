@@ -111,7 +111,7 @@ void* ReaderThread(void* raw) {
     int ready = poll(fds, 2, kQuitPollMs);
     if (ready <= 0) continue;
     if (fds[1].revents != 0) break;
-    int fd = accept4(args.listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+    int fd = accept4(args.listen_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR || errno == EAGAIN || errno == ECONNABORTED) continue;
       rl_log_err("accept failed: %s", strerror(errno));

@@ -29,6 +29,12 @@ DeadlineSocketSource::DeadlineSocketSource(int fd, std::chrono::milliseconds bud
 
 size_t DeadlineSocketSource::Read(void* buffer, size_t size) {
   for (;;) {
+    // The connection is non-blocking: read what is there, wait only when nothing is.
+    ssize_t n = read(fd_, buffer, size);
+    if (n > 0) return static_cast<size_t>(n);
+    if (n == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline_ - std::chrono::steady_clock::now());
     if (left.count() <= 0) return 0;
@@ -36,9 +42,6 @@ size_t DeadlineSocketSource::Read(void* buffer, size_t size) {
     int ready = poll(&pfd, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return 0;
-    ssize_t n = read(fd_, buffer, size);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    return n > 0 ? static_cast<size_t>(n) : 0;
   }
 }
 

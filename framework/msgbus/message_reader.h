@@ -20,8 +20,8 @@ class ByteSource {
   virtual size_t Read(void* buffer, size_t size) = 0;
 };
 
-// A connected socket, read until a deadline so that a stalled sender cannot
-// hold the reader for long.
+// A connected non-blocking socket, read until a deadline so that a stalled
+// sender cannot hold the reader for long.
 class DeadlineSocketSource : public ByteSource {
  public:
   DeadlineSocketSource(int fd, std::chrono::milliseconds budget);

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DeadlineSocketSourceTest, StalledSenderEndsTheReadAtTheDeadline) {
   int fds[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds), 0);
   std::vector<uint8_t> start = Record(100, 10);  // then nothing more, connection left open
   ASSERT_EQ(write(fds[1], start.data(), start.size()), static_cast<ssize_t>(start.size()));
   DeadlineSocketSource source(fds[0], std::chrono::milliseconds(50));

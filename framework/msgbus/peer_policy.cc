@@ -78,7 +78,11 @@ bool ConnectionAllowed(int fd, const PeerPolicy& policy) {
     rl_log_err("ipc peer credentials unreadable: %s", strerror(errno));
     return false;
   }
-  if (PeerAllowed(policy, peer.uid, peer.gid, PeerGroups(fd))) return true;
+  // Supplementary groups are fetched only when the cheaper checks did not decide.
+  if (PeerAllowed(policy, peer.uid, peer.gid, {}) ||
+      PeerAllowed(policy, peer.uid, peer.gid, PeerGroups(fd))) {
+    return true;
+  }
   rl_log_warn("ipc peer refused: pid %d, uid %d, gid %d", static_cast<int>(peer.pid),
               static_cast<int>(peer.uid), static_cast<int>(peer.gid));
   return false;

@@ -3,14 +3,13 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "bedrock/rl_string.h"
 #include "conf_store.h"
 #include "logsink.h"
 #include "unitfiles/ini_file.h"
@@ -72,11 +71,9 @@ void LogFailure(ConfStore& store, const char* call) {
   rl_log_err("confstore: %s: %s", call, store.error().c_str());
 }
 
-// Copies `text` into `buffer` of `size` bytes, truncating, always terminated.
+// Copies `text` (nothing when null) into `buffer` of `size` bytes, truncating.
 void CopyBounded(char* buffer, int size, const char* text) {
-  const size_t length = text != nullptr ? std::min(std::strlen(text), size_t(size - 1)) : 0;
-  if (length > 0) std::memcpy(buffer, text, length);
-  buffer[length] = '\0';
+  rl_strcpy_s(buffer, size, text != nullptr ? text : "");
 }
 
 }  // namespace
@@ -151,10 +148,7 @@ int cfg_save(int id) {
 }
 
 int cfg_maclog_init(const char* name) {
-  // TEMPORARY: the log facility's mirror set-up is not on main yet. When it
-  // is, this body becomes: return rl_log_mirror_from_debug_file(name);
-  (void)name;
-  return -1;
+  return rl_log_mirror_from_debug_file(name);
 }
 
 int cfg_read_ini_file(const char* section, const char* key, char* buffer, int size,

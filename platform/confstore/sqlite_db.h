@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 
 namespace confstore {
 
@@ -28,7 +27,6 @@ class Database {
   // Sets the journal mode, waiting while another connection holds the lock.
   bool SetJournalMode(const char* mode);
   std::string error() const { return error_; }
-  void set_error(std::string error) { error_ = std::move(error); }
 
  private:
   friend class Statement;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "sys_util.h"
 #include "unit_filesystem.h"
@@ -42,11 +43,27 @@ void MapIds(pid_t child) {
   if (!ok) Die("cannot map user ids of the unit");
 }
 
-void ConnectVeth(const std::string& host_end, pid_t child) {
+void ConnectVeth(const Options& options, pid_t child) {
+  const std::string& host_end = options.veth;
   int status = RunAndWait({"ip", "link", "add", host_end, "type", "veth", "peer", "name", "eth0",
                            "netns", std::to_string(child)});
   if (status != 0) Die("cannot create veth " + host_end, false);
-  RunAndWait({"ip", "link", "set", host_end, "up"});
+  std::vector<std::string> ip = {"ip"};
+  if (!options.veth_netns.empty()) {
+    if (RunAndWait({"ip", "link", "set", host_end, "netns", options.veth_netns}) != 0) {
+      Die("cannot move " + host_end + " into " + options.veth_netns, false);
+    }
+    ip = {"ip", "-n", options.veth_netns};
+  }
+  auto run_ip = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), ip.begin(), ip.end());
+    return RunAndWait(args);
+  };
+  if (!options.veth_address.empty() &&
+      run_ip({"addr", "replace", options.veth_address, "dev", host_end}) != 0) {
+    Die("cannot give " + host_end + " the address " + options.veth_address, false);
+  }
+  run_ip({"link", "set", host_end, "up"});
 }
 
 enum class BootResult { kCommandEnded, kRebooted, kHalted, kStopped };
@@ -76,7 +93,7 @@ Boot BootOnce(const Options& options, const UnitRoot& root, const std::string& b
   close(go[0]);
   close(status[1]);
   MapIds(child);
-  if (!options.veth.empty()) ConnectVeth(options.veth, child);
+  if (!options.veth.empty()) ConnectVeth(options, child);
   char byte = 0;
   if (write(go[1], &byte, 1) != 1) Die("cannot start the unit");
   close(go[1]);

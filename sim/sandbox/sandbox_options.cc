@@ -24,7 +24,7 @@ bool SplitReadOnly(std::string value, std::string* path, bool* read_only) {
 const char* UsageText() {
   return "usage:\n"
          "  sandbox run [--root DIR] [--app DIR[:ro]] [--bind PATH[:ro]]... [--env NAME=VALUE]...\n"
-         "              [--veth HOSTIF] [--reboot-loop] [-- COMMAND [ARG...]]\n"
+         "              [--veth HOSTIF [--veth-netns NAME] [--veth-address CIDR]] [--reboot-loop] [-- COMMAND [ARG...]]\n"
          "  sandbox exec --root DIR [--env NAME=VALUE]... -- COMMAND [ARG...]\n"
          "  sandbox stop --root DIR\n"
          "\n"
@@ -32,6 +32,9 @@ const char* UsageText() {
          "       /config, /data, /tmp, /var, /etc from the unit root (/tmp and /var fresh at\n"
          "       every start), /app from --app, /dev with syslogd on /dev/log writing\n"
          "       /var/log/messages and the flash images of DIR/flash, busybox first on PATH.\n"
+         "       --veth makes eth0 inside one end of a veth pair (needs root); its other\n"
+         "       end HOSTIF stays on the host or moves into the namespace --veth-netns,\n"
+         "       with the address --veth-address; both are made again at every boot.\n"
          "       Without a command the unit idles until stopped. The exit status is the\n"
          "       command's; 99 when the unit rebooted, 98 when it halted.\n"
          "exec   runs a command inside a running unit.\n"
@@ -101,6 +104,10 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
       options->env.push_back(value);
     } else if (arg == "--veth") {
       if (!value_of("--veth", &options->veth)) return false;
+    } else if (arg == "--veth-netns") {
+      if (!value_of("--veth-netns", &options->veth_netns)) return false;
+    } else if (arg == "--veth-address") {
+      if (!value_of("--veth-address", &options->veth_address)) return false;
     } else if (arg == "--reboot-loop") {
       options->reboot_loop = true;
     } else if (!arg.empty() && arg[0] == '-') {

@@ -22,6 +22,8 @@ struct Options {
   std::vector<BindMount> binds;
   std::vector<std::string> env;      // NAME=VALUE set inside
   std::string veth;                  // host end of a veth pair whose other end is eth0 inside
+  std::string veth_netns;            // named network namespace the host end moves into
+  std::string veth_address;          // address (CIDR) given to the host end
   bool reboot_loop = false;          // start the unit again after it reboots
   std::vector<std::string> command;  // empty: the unit idles until stopped
 };

@@ -117,8 +117,10 @@ int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& 
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   auto args = CStrings(argv);
-  auto envp = CStrings(env);
-  execvpe(args[0], args.data(), envp.data());
+  // The command is looked up on the PATH of `env`, not on the caller's.
+  clearenv();
+  for (const auto& item : env) putenv(const_cast<char*>(item.c_str()));
+  execvp(args[0], args.data());
   fprintf(stderr, "sandbox: cannot run %s: %s\n", args[0], strerror(errno));
   _exit(127);
 }

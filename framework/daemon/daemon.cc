@@ -1,0 +1,72 @@
+#include "daemon/daemon.h"
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include "confstore.h"
+#include "daemon/fatal_signals.h"
+#include "daemon/frame_messages.h"
+#include "daemon/log_level_option.h"
+#include "logsink.h"
+
+namespace daemon_frame {
+
+void LogBanner(const char* name, const char* version, const char* build_date,
+               const char* build_time) {
+  rl_log_info("Init %s, Version %s, Build at %s %s", name, version, build_date, build_time);
+}
+
+Daemon::Daemon(const DaemonProfile& profile, void (*show_version)())
+    : profile_(profile), show_version_(show_version) {}
+
+void Daemon::Start(int argc, char** argv) {
+  InstallSignalHandlers(profile_);
+  set_quitflag(0);
+  cfg_init(0);
+  log_level_ = profile_.fixed_log_level;
+  if (log_level_ < 0) log_level_ = LogLevelFromCommandLine(argc, argv);
+  if (log_level_ < 0) log_level_ = cfg_get_int(kLogLevelConfigId, kLogLevelKey, kDefaultLogLevel);
+  rl_log_init(profile_.name, log_level_);
+  cfg_maclog_init(profile_.name);
+  if (show_version_ != nullptr) show_version_();
+}
+
+int Daemon::Listen(MessageHandler* handler) {
+  handler_ = handler;
+  thread_ = new MessageThread(queue_, handler);
+  if (!thread_->Start()) return -1;
+  ipc_register(profile_.ipc_id);
+  return ipc_run(&Daemon::OnIpcMessage, this);
+}
+
+void Daemon::RunMainLoop(const std::function<void()>& tick, std::chrono::milliseconds period) {
+  prctl(PR_SET_NAME, "main");
+  while (get_quitflag() == 0) {
+    tick();
+    usleep(static_cast<useconds_t>(period.count()) * 1000);
+  }
+}
+
+void Daemon::Stop() {
+  ipc_unregister();
+  delete thread_;  // joins
+  thread_ = nullptr;
+}
+
+int Daemon::Finish() {
+  if (profile_.quit_text != nullptr) rl_log_info("%s", profile_.quit_text);
+  cfg_finit();
+  return 0;
+}
+
+void Daemon::OnIpcMessage(IPC_MSG* msg, void* context) {
+  auto* self = static_cast<Daemon*>(context);
+  if (msg == nullptr || self == nullptr) {
+    rl_log_err("ipc_handle failed, the input msg or data is NULL!");
+    return;
+  }
+  if (HandleFrameMessage(self->profile_, *msg)) return;
+  if (self->handler_ != nullptr) self->handler_->OnBusMessage(*msg, self->queue_);
+}
+
+}  // namespace daemon_frame

@@ -1,0 +1,14 @@
+/* The device library's banner. */
+#ifndef HWKIT_HWKIT_VERSION_H_
+#define HWKIT_HWKIT_VERSION_H_
+
+#include "rl_export.h"
+
+RL_BEGIN_DECLS
+
+/* Logs "Init libhwkit, Version ..., Build at ..." at info level. */
+RL_EXPORT void hwkit_show_version(void);
+
+RL_END_DECLS
+
+#endif /* HWKIT_HWKIT_VERSION_H_ */
