@@ -3,6 +3,12 @@
 # The build tree holds the board's tree under ${UNIT_APP_DIR} (bin, lib, scripts,
 # config), so programs run from the build exactly as from an installed /app.
 
+# 64-bit file offsets and inode numbers on the 32-bit board as well (off_t,
+# ino_t, struct stat, readdir): without them stat and readdir fail with
+# EOVERFLOW on large files and on file systems that hand out large inode
+# numbers or directory offsets. No effect on 64-bit hosts.
+add_compile_definitions(_FILE_OFFSET_BITS=64)
+
 set(UNIT_APP_DIR "${CMAKE_BINARY_DIR}/app")
 file(MAKE_DIRECTORY "${UNIT_APP_DIR}/bin" "${UNIT_APP_DIR}/lib" "${UNIT_APP_DIR}/scripts"
      "${UNIT_APP_DIR}/config")

@@ -1,6 +1,7 @@
 #include "daemon/daemon.h"
 
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "confstore.h"
@@ -8,6 +9,7 @@
 #include "daemon/frame_messages.h"
 #include "daemon/log_level_option.h"
 #include "logsink.h"
+#include "rlmemsentry.h"
 
 namespace daemon_frame {
 
@@ -28,6 +30,11 @@ void Daemon::Start(int argc, char** argv) {
   if (log_level_ < 0) log_level_ = cfg_get_int(kLogLevelConfigId, kLogLevelKey, kDefaultLogLevel);
   rl_log_init(profile_.name, log_level_);
   cfg_maclog_init(profile_.name);
+  if (profile_.uses_memory_reporter) {
+    if (rlmemsentry_t* reporter = rlmemsentry_get()) {
+      reporter->rlmemsentry_init(reporter, static_cast<int>(syscall(SYS_gettid)), profile_.ipc_id);
+    }
+  }
   if (show_version_ != nullptr) show_version_();
 }
 

@@ -2,8 +2,11 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstring>
+#include <mutex>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +25,20 @@ using unittest::UnitProcess;
 using unittest::WaitUntil;
 
 constexpr int kProbeId = 9;
-constexpr int kTestId = 30;
+// The test listens where the memory records go.
+constexpr int kTestId = IPC_ID_MEMCOLLECT;
+
+struct Received {
+  std::mutex mutex;
+  std::vector<std::vector<uint8_t>> messages;
+};
+Received g_received;
+
+void Collect(IPC_MSG* msg, void*) {
+  const uint8_t* raw = reinterpret_cast<const uint8_t*>(msg);
+  std::lock_guard<std::mutex> lock(g_received.mutex);
+  g_received.messages.emplace_back(raw, raw + msg->len);
+}
 
 // The probe's socket may still be the one a previous probe left behind.
 bool Send(int id, int param1 = 0, int param2 = 0) {
@@ -31,7 +47,10 @@ bool Send(int id, int param1 = 0, int param2 = 0) {
 
 class DaemonFrameTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ipc_register(kTestId); }
+  static void SetUpTestSuite() {
+    ipc_register(kTestId);
+    ASSERT_EQ(ipc_run(Collect, nullptr), 0);
+  }
   void SetUp() override {
     unlink("/data/debug_file");
     RunCommand("cfgtool set 26 160 6");
@@ -147,6 +166,48 @@ TEST_F(DaemonFrameTest, KillSelfNoticeIsOnlyLoggedAndTheQuitFlagEndsInOrder) {
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_TRUE(log_.WaitForLine("This is not error. Frameprobe process quit normally"));
   EXPECT_TRUE(log_.LinesWith("frameprobe got 0x3 ").empty());  // taken by the frame
+}
+
+TEST_F(DaemonFrameTest, MemoryReporterAnswersTheFrameMessages) {
+  auto probe = StartProbe();
+  EXPECT_TRUE(log_.WaitForLine(",rlmemsentry_init:160,process start,rss:"));
+
+  ASSERT_TRUE(Send(0x420002));
+  auto line = log_.WaitForLine("IPCread_thread,ipc_handle:");
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(std::regex_search(*line, std::regex(R"(,ipc,rss:[1-9]\d*\(KB\),malloc:)"))) << *line;
+
+  {
+    std::lock_guard<std::mutex> lock(g_received.mutex);
+    g_received.messages.clear();
+  }
+  ASSERT_TRUE(Send(0x420003));
+  ASSERT_TRUE(WaitUntil([] {
+    std::lock_guard<std::mutex> lock(g_received.mutex);
+    return !g_received.messages.empty();
+  }));
+  std::vector<uint8_t> record;
+  {
+    std::lock_guard<std::mutex> lock(g_received.mutex);
+    record = g_received.messages.front();
+  }
+  ASSERT_EQ(record.size(), 36u);  // 20-byte header and the 16-byte memory record
+  int32_t header[5], words[4];
+  memcpy(header, record.data(), sizeof header);
+  memcpy(words, record.data() + 20, sizeof words);
+  EXPECT_EQ(header[1], 0x420003);
+  EXPECT_EQ(header[2], kProbeId);  // from
+  EXPECT_EQ(header[3], kProbeId);  // param1: the program's bus id
+  EXPECT_GT(words[3], 0);          // resident KiB
+
+  // Turn counting is off until message 0x420004 enables it; then every
+  // fifteenth batch of the message thread writes a "timer" line.
+  for (int i = 0; i < 16; ++i) ASSERT_TRUE(Barrier());
+  EXPECT_TRUE(log_.LinesWith(",Run:").empty());
+  ASSERT_TRUE(Send(0x420004, 1));
+  for (int i = 0; i < 15; ++i) ASSERT_TRUE(Barrier());
+  EXPECT_TRUE(log_.WaitForLine("msg_handle,Run:"));
+  EXPECT_EQ(log_.LinesWith(",timer,rss:").size(), 1u);
 }
 
 TEST_F(DaemonFrameTest, Message420005OpensTheRawLogChannelOnTheInterface) {

@@ -2,6 +2,7 @@
 
 #include "confstore.h"
 #include "logsink.h"
+#include "rlmemsentry.h"
 
 namespace daemon_frame {
 
@@ -15,6 +16,21 @@ bool HandleFrameMessage(const DaemonProfile& profile, const IPC_MSG& msg) {
       if (!profile.takes_log_level_message) return false;
       rl_log_reset_level(msg.param1);
       return true;
+    case kPrintMemory:
+    case kSendMemory:
+    case kSetMemoryLevel: {
+      if (!profile.uses_memory_reporter) return false;
+      rlmemsentry_t* reporter = rlmemsentry_get();
+      if (reporter == nullptr) return true;
+      if (msg.id == kPrintMemory) {
+        reporter->print_memory_level0(reporter, "ipc", "ipc_handle", __LINE__);
+      } else if (msg.id == kSendMemory) {
+        reporter->send_memory(reporter);
+      } else {
+        reporter->set_loglevel(reporter, msg.param1);
+      }
+      return true;
+    }
     case kReopenMacLog: {
       char mac[64];
       cfg_get_string(kStatusConfigId, kDeviceMacKey, mac, sizeof mac, "");

@@ -8,6 +8,7 @@
 
 #include "logsink.h"
 #include "msgbus.h"
+#include "rlmemsentry.h"
 
 namespace daemon_frame {
 
@@ -50,10 +51,13 @@ void MessageThread::Loop() {
   prctl(PR_SET_NAME, "msg_handle");
   rl_log_debug("create msg_handle_thread succ, id: %ld.", static_cast<long>(syscall(SYS_gettid)));
   rl_log_info("CMessageHandle run.");
+  rlmemsentry_t* reporter = rlmemsentry_get();
   while (get_quitflag() == 0) {
     size_t handled =
         queue_.DrainWithin(kIdleWait, [this](const IPC_MSG& msg) { handler_->HandleMessage(msg); });
-    if (handled > 0) handler_->AfterBatch();
+    if (handled == 0) continue;
+    handler_->AfterBatch();
+    if (reporter != nullptr) reporter->print_memory_ontimer(reporter, 1, "Run", __LINE__);
   }
 }
 

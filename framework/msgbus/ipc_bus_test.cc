@@ -64,12 +64,14 @@ Bytes Expected(int32_t len, int32_t id, int32_t from, int32_t p1, int32_t p2, co
 }
 
 // Runs `body` in a child process registered on the bus as `id`; returns its
-// exit code. The parent's reader thread must not hold the log's lock at the
-// fork, so these tests log below debug level, where the reader is silent.
+// exit code. The child never logs: the parent's reader thread may hold the
+// log's lock at the moment of the fork. What a test reads in the log comes
+// from the parent.
 template <typename Body>
 int InChild(int id, Body body) {
   pid_t pid = fork();
   if (pid == 0) {
+    rl_log_reset_level(-1);
     ipc_register(id);
     _exit(body());
   }
@@ -123,12 +125,12 @@ TEST_F(IpcBusTest, PayloadLimitsAndEmptyPayloads) {
   EXPECT_EQ(InChild(9,
                     [&] {
                       int full = ipc_send(kOwnId, 1, 0, 0, largest.data(), IPC_MAX_DATA_LEN);
-                      int over = ipc_send(kOwnId, 2, 0, 0, largest.data(), IPC_MAX_DATA_LEN + 1);
                       int null_data = ipc_send(kOwnId, 3, 0, 0, nullptr, 50);
                       int zero_len = ipc_send(kOwnId, 4, 0, 0, "x", 0);
-                      return full == 0 && over == 1 && null_data == 0 && zero_len == 0 ? 0 : 1;
+                      return full == 0 && null_data == 0 && zero_len == 0 ? 0 : 1;
                     }),
             0);
+  EXPECT_EQ(ipc_send(kOwnId, 2, 0, 0, largest.data(), IPC_MAX_DATA_LEN + 1), 1);
   ASSERT_TRUE(inbox_.WaitFor(3));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_EQ(inbox_.Count(), 3u);  // the over-long one was never sent
@@ -146,8 +148,11 @@ TEST_F(IpcBusTest, SendToAnAbsentIdFailsAtOnce) {
 }
 
 TEST_F(IpcBusTest, SendWithoutRegistrationIsRefused) {
-  EXPECT_EQ(InChild(0, [] { return ipc_send(kOwnId, 1, 0, 0, nullptr, 0) == -1 ? 0 : 1; }), 0);
+  ipc_register(0);
+  EXPECT_EQ(ipc_send(kOwnId, 1, 0, 0, nullptr, 0), -1);
+  ipc_register(kOwnId);
   EXPECT_TRUE(log_.WaitForLine("ipc_send g_ipc_data.id=0 < 1"));
+  EXPECT_EQ(inbox_.Count(), 0u);
 }
 
 TEST_F(IpcBusTest, BroadcastReachesIdsOneToElevenIncludingItself) {
@@ -240,14 +245,16 @@ TEST_F(IpcBusTest, SocketIsOpenToItsOwnerAndGroupOnlyAndStrangersAreRefused) {
                       return ipc_send(kOwnId, 1, 0, 0, nullptr, 0) == -1 ? 0 : 1;
                     }),
             0);
-  // ...and when the file mode is opened up anyway, its credentials are refused.
+  // ...and when the file mode is opened up anyway, its credentials are refused
+  // (the connection is closed at once, so its write may fail or not).
   ASSERT_EQ(chmod("/var/ipc/4", 0666), 0);
-  EXPECT_EQ(InChild(9,
+  EXPECT_NE(InChild(9,
                     [] {
                       if (setgid(23456) != 0 || setuid(23456) != 0) return 2;
-                      return ipc_send(kOwnId, 0x77, 0, 0, nullptr, 0);
+                      ipc_send(kOwnId, 0x77, 0, 0, nullptr, 0);
+                      return 0;
                     }),
-            0);
+            2);
   EXPECT_TRUE(log_.WaitForLine("ipc peer refused: pid "));
   EXPECT_EQ(InChild(9, [] { return ipc_send(kOwnId, 0x78, 0, 0, nullptr, 0); }), 0);
   ASSERT_TRUE(inbox_.WaitFor(1));

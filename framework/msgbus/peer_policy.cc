@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "logsink.h"
 #include "unitfiles/ini_file.h"
@@ -16,11 +17,18 @@ namespace msgbus {
 
 namespace {
 
+// A group number: decimal digits that fit gid_t. The largest value,
+// (gid_t)-1, is no group (chown reads it as "leave unchanged").
+std::optional<gid_t> GroupNumber(const std::string& text) {
+  errno = 0;
+  unsigned long long number = strtoull(text.c_str(), nullptr, 10);
+  if (errno == ERANGE || number >= std::numeric_limits<gid_t>::max()) return std::nullopt;
+  return static_cast<gid_t>(number);
+}
+
 std::optional<gid_t> ResolveGroup(const std::string& text) {
   if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  unsigned long number = strtoul(text.c_str(), &end, 10);
-  if (*end == '\0') return static_cast<gid_t>(number);
+  if (text.find_first_not_of("0123456789") == std::string::npos) return GroupNumber(text);
   group entry;
   group* found = nullptr;
   std::vector<char> buffer(16384);

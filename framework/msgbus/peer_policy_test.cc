@@ -33,5 +33,14 @@ TEST(PeerPolicyTest, GroupComesFromTheSettingOrDefaultsToTheOwnersGroup) {
   EXPECT_EQ(MakePeerPolicy(1000, 1000, std::string("no-such-group-here")).owner, 1000u);
 }
 
+TEST(PeerPolicyTest, GroupNumberOutsideGidRangeIsNoGroup) {
+  // Must not wrap into another group (4294967296 cut to 32 bits is 0, root's
+  // group) nor become the "no group" value.
+  for (const char* setting : {"4294967295", "4294967296", "18446744073709551616", "-1"}) {
+    EXPECT_EQ(MakePeerPolicy(1000, 1000, std::string(setting)).group, 1000u) << setting;
+  }
+  EXPECT_EQ(MakePeerPolicy(1000, 1000, std::string("4294967294")).group, 4294967294u);
+}
+
 }  // namespace
 }  // namespace msgbus

@@ -7,7 +7,7 @@
 RL_BEGIN_DECLS
 
 #define BEDROCK_NAME "libbedrock"
-#define BEDROCK_VERSION "1.0.0.1"
+#define BEDROCK_VERSION "1.0.0.70"
 
 /* Logs "Init libbedrock, Version 1.0.0.1, Build at <date> <time>" at info
  * level. */

@@ -6,8 +6,8 @@
 
 RL_BEGIN_DECLS
 
-/* Logs "Init libhwkit, Version ..., Build at ..." at info level. */
-RL_EXPORT void hwkit_show_version(void);
+/* Logs "Init libhwkit, Version 1.0.0.219, Build at ..." at info level; 0. */
+RL_EXPORT int hwkit_show_version(void);
 
 RL_END_DECLS
 

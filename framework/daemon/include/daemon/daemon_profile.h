@@ -15,6 +15,9 @@ struct DaemonProfile {
   // Text logged at error level for the kill-self notice (message 3); null when
   // the daemon does not take that message.
   const char* kill_self_text = nullptr;
+  // Whether the memory reporter is registered and messages 0x420002 to
+  // 0x420004 reach it.
+  bool uses_memory_reporter = true;
   // Whether message 8 sets the log level.
   bool takes_log_level_message = true;
   // Also catch SIGTERM.
