@@ -222,7 +222,7 @@ int VerifyEntries(const std::vector<BatchEntry>& batch) {
     const bool secret = IsSecretName(entry.name);
     const char* shown_expected = secret ? "" : expected.c_str();
     const char* shown_found = secret ? "" : found.c_str();
-    if (mirrored && found == expected) {
+    if ((mirrored || IsCheckFactory(entry.name)) && found == expected) {
       rl_log_info("%s %d:check success!!! %s: %s == %s", kCheckFunction, __LINE__,
                   entry.name.c_str(), shown_expected, shown_found);
     } else {
