@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <string>
 
 #include "bedrock/rl_system.h"
 #include "child_spawn.h"
@@ -104,14 +103,10 @@ int RunArgv(const Runner& runner, const char* const argv[], int timeout, int ret
     if (runner.log_failures) rl_log_err("%s:%d cmdStr(NULL)", runner.name, kNullCommandStep);
     return -1;
   }
-  try {
-    std::string text = argv[0];
-    for (int i = 1; argv[i] != nullptr; ++i) text.append(" ").append(argv[i]);
-    ChildSetup child{argv[0], const_cast<char* const*>(argv), true, -1, nullptr};
-    return Run(runner, child, text.c_str(), timeout, retries);
-  } catch (...) {
-    return -1;
-  }
+  // The arguments carry outside text and secrets (codes, passwords): the
+  // time-out warning names the program only.
+  ChildSetup child{argv[0], const_cast<char* const*>(argv), true, -1, nullptr};
+  return Run(runner, child, argv[0], timeout, retries);
 }
 
 }  // namespace

@@ -23,9 +23,11 @@ TEST_F(RunnerLogTest, EachTimeOutIsLoggedWithItsAttemptCounter) {
   EXPECT_TRUE(log_.WaitForLine("rl_system_ex:sleep 10 retry -1 times..."));
   EXPECT_TRUE(log_.WaitForLine("rl_system_ex:sleep 10 retry 0 times..."));
   EXPECT_EQ(log_.LinesWith("retry").size(), 2u);
+  // The argv form names only the program: its arguments may be secrets.
   const char* argv[] = {"sleep", "10", nullptr};
   EXPECT_EQ(rl_system_argv_100ms_ex(argv, 2, 0), -1);
-  EXPECT_TRUE(log_.WaitForLine("rl_system_argv_100ms_ex:sleep 10 retry -1 times..."));
+  EXPECT_TRUE(log_.WaitForLine("rl_system_argv_100ms_ex:sleep retry -1 times..."));
+  EXPECT_TRUE(log_.LinesWith("sleep 10 retry").size() == 2u);  // only the shell form's
 }
 
 TEST_F(RunnerLogTest, TenthsRunnerLogsANullCommand) {

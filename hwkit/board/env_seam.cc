@@ -3,22 +3,19 @@
 
 #include <atomic>
 
-#include "logsink.h"
+#include "hwkit/hwkit_env.h"
 
 namespace hwkit {
 namespace {
 
-// Stands in until the environment store is part of the library: every call
-// fails, as with an unreadable store.
-class UnavailableEnvStore : public EnvStore {
+// The board's environment store in flash.
+class FlashEnvStore : public EnvStore {
  public:
-  int Get(const char* name, char*, int) override {
-    rl_log_err("environment store not available, cannot read %s", name != nullptr ? name : "");
-    return -1;
+  int Get(const char* name, char* value, int size) override {
+    return hwkit_get_value_from_env(name, value, size);
   }
-  int Set(const char* name, const char*) override {
-    rl_log_err("environment store not available, cannot write %s", name != nullptr ? name : "");
-    return -1;
+  int Set(const char* name, const char* value) override {
+    return hwkit_set_value_to_env(name, value);
   }
 };
 
@@ -27,7 +24,7 @@ std::atomic<EnvStore*> g_test_store{nullptr};
 }  // namespace
 
 EnvStore& Env() {
-  static UnavailableEnvStore* const board_store = new UnavailableEnvStore;
+  static FlashEnvStore* const board_store = new FlashEnvStore;
   EnvStore* test_store = g_test_store.load();
   return test_store != nullptr ? *test_store : *board_store;
 }

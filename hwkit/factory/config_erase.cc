@@ -1,40 +1,33 @@
 #include "config_erase.h"
 
-#include <fcntl.h>
-#include <mtd/mtd-user.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <memory>
 
+#include "hwflash/flash_partition.h"
 #include "hwkit/hwkit_factory.h"
 #include "logsink.h"
 
 namespace hwkit {
 namespace {
 
-// The partition's character device and its MTD requests.
-class MtdDevice : public MtdAccess {
+// The partition through the flash layer: the MTD requests on the board, the
+// emulated partition off it.
+class FlashDevice : public MtdAccess {
  public:
-  ~MtdDevice() override {
-    if (fd_ >= 0) close(fd_);
-  }
   bool Open(const std::string& path) override {
-    fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    return fd_ >= 0;
+    partition_ = hwflash::FlashPartition::Open(path, true);
+    return partition_ != nullptr;
   }
   bool Info(uint32_t* size, uint32_t* erase_size) override {
-    mtd_info_user info{};
-    if (ioctl(fd_, MEMGETINFO, &info) != 0) return false;
-    *size = info.size;
-    *erase_size = info.erasesize;
+    hwflash::FlashInfo info{};
+    if (!partition_->GetInfo(&info)) return false;
+    *size = static_cast<uint32_t>(info.size);
+    *erase_size = info.erase_size;
     return true;
   }
-  bool Erase(uint32_t start, uint32_t length) override {
-    erase_info_user erase{start, length};
-    return ioctl(fd_, MEMERASE, &erase) == 0;
-  }
+  bool Erase(uint32_t start, uint32_t length) override { return partition_->Erase(start, length); }
 
  private:
-  int fd_ = -1;
+  std::unique_ptr<hwflash::FlashPartition> partition_;
 };
 
 }  // namespace
@@ -70,6 +63,6 @@ int EraseConfigPartition(const std::string& path, MtdAccess& mtd) {
 }  // namespace hwkit
 
 extern "C" int hwkit_fmt_config(void) {
-  hwkit::MtdDevice device;
+  hwkit::FlashDevice device;
   return hwkit::EraseConfigPartition(hwkit::kConfigPartition, device);
 }
