@@ -1,4 +1,4 @@
-#include "atomic_file.h"
+#include "unitfiles/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,19 +15,6 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, const std::string& content) {
-  size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t n = write(fd, content.data() + done, content.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 // Creates a fresh temporary file beside `path`: with the permission bits of
@@ -61,6 +48,19 @@ bool SyncDirectory(const std::string& directory) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, const std::string& content) {
+  size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& content) {
   std::string temp;

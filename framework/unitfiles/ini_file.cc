@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "atomic_file.h"
+#include "unitfiles/atomic_file.h"
 #include "unitfiles/text_lines.h"
 
 namespace unitfiles {

@@ -13,6 +13,10 @@ namespace unitfiles {
 // with `path` untouched and no temporary file left behind.
 bool ReplaceFileAtomically(const std::string& path, const std::string& content);
 
+// Writes all of `content` to `fd`, going on after interrupted or partial
+// writes. False on an error.
+bool WriteAll(int fd, const std::string& content);
+
 }  // namespace unitfiles
 
 #endif  // UNITFILES_ATOMIC_FILE_H_
