@@ -25,10 +25,10 @@ void Daemon::Start(int argc, char** argv) {
   InstallSignalHandlers(profile_);
   set_quitflag(0);
   cfg_init(0);
-  log_level_ = profile_.fixed_log_level;
-  if (log_level_ < 0) log_level_ = LogLevelFromCommandLine(argc, argv);
-  if (log_level_ < 0) log_level_ = cfg_get_int(kLogLevelConfigId, kLogLevelKey, kDefaultLogLevel);
-  rl_log_init(profile_.name, log_level_);
+  int level = profile_.fixed_log_level;
+  if (level < 0) level = LogLevelFromCommandLine(argc, argv);
+  if (level < 0) level = cfg_get_int(kLogLevelConfigId, kLogLevelKey, kDefaultLogLevel);
+  rl_log_init(profile_.name, level);
   cfg_maclog_init(profile_.name);
   if (profile_.uses_memory_reporter) {
     if (rlmemsentry_t* reporter = rlmemsentry_get()) {
@@ -40,7 +40,7 @@ void Daemon::Start(int argc, char** argv) {
 
 int Daemon::Listen(MessageHandler* handler) {
   handler_ = handler;
-  thread_ = new MessageThread(queue_, handler);
+  thread_ = std::make_unique<MessageThread>(queue_, handler);
   if (!thread_->Start()) return -1;
   ipc_register(profile_.ipc_id);
   return ipc_run(&Daemon::OnIpcMessage, this);
@@ -56,8 +56,7 @@ void Daemon::RunMainLoop(const std::function<void()>& tick, std::chrono::millise
 
 void Daemon::Stop() {
   ipc_unregister();
-  delete thread_;  // joins
-  thread_ = nullptr;
+  thread_.reset();  // joins
 }
 
 int Daemon::Finish() {

@@ -56,7 +56,6 @@ void MessageThread::Loop() {
     size_t handled =
         queue_.DrainWithin(kIdleWait, [this](const IPC_MSG& msg) { handler_->HandleMessage(msg); });
     if (handled == 0) continue;
-    handler_->AfterBatch();
     if (reporter != nullptr) reporter->print_memory_ontimer(reporter, 1, "Run", __LINE__);
   }
 }

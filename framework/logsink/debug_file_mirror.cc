@@ -8,6 +8,7 @@
 #include "logsink.h"
 #include "unitfiles/env_conf.h"
 #include "unitfiles/ini_file.h"
+#include "unitfiles/text_lines.h"
 
 namespace logsink {
 
@@ -16,11 +17,8 @@ namespace {
 constexpr char kSection[] = "LOGSERVER";
 constexpr char kServerInterface[] = "br0";
 
-std::string TrimBlanks(const std::string& text) {
-  size_t begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string::npos) return "";
-  size_t end = text.find_last_not_of(" \t\r\n");
-  return text.substr(begin, end - begin + 1);
+std::string TrimBlanks(std::string_view text) {
+  return std::string(unitfiles::TrimBlanks(text));
 }
 
 // A decimal integer (optional sign) other than zero.

@@ -29,7 +29,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path, bool*
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r";
+  constexpr std::string_view kBlanks = " \t\r\n";
   const size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
   const size_t last = text.find_last_not_of(kBlanks);

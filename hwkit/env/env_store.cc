@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/rl_string.h"
 #include "env_copies.h"
 #include "env_files.h"
 #include "env_lock.h"
@@ -74,12 +75,6 @@ int SetCheckFactoryFile(const std::string& value) {
       IsNonZeroDecimal(value) ? TouchFile(kCheckFactoryFile) : RemoveFile(kCheckFactoryFile);
   sync();
   return done ? 0 : -1;
-}
-
-void CopyOut(const std::string& value, char* buffer, size_t size) {
-  const size_t length = std::min(value.size(), size - 1);
-  memcpy(buffer, value.data(), length);
-  buffer[length] = '\0';
 }
 
 // Rebuilds the text mirror from the chosen copy, so that it reflects flash.
@@ -257,13 +252,13 @@ int GetValue(const char* name, char* buffer, int size) {
   EnvLock lock;
   if (!lock.held()) return -1;
   if (IsCheckFactory(name)) {
-    CopyOut(CheckFactoryValue(), buffer, static_cast<size_t>(size));
+    rl_strcpy_s(buffer, size, CheckFactoryValue().c_str());
     return 0;
   }
   if (!RebuildMirror()) return -1;
   const std::optional<std::string> value = MirrorValue(name);
   if (!value) return -1;
-  CopyOut(*value, buffer, static_cast<size_t>(size));
+  rl_strcpy_s(buffer, size, value->c_str());
   return 0;
 }
 
@@ -316,7 +311,7 @@ int GetRfKeyIds(const char* prefix, char (*keyids)[HWKIT_RFKEYID_SIZE]) {
         unitfiles::ReadEnvConfValue(unitfiles::kEnvConfPath, prefix + std::to_string(i + 1));
     if (!value) continue;
     const std::string_view cut = std::string_view(*value).substr(0, HWKIT_RFKEYID_SIZE - 1);
-    CopyOut(std::string(unitfiles::TrimBlanks(cut)), keyids[i], HWKIT_RFKEYID_SIZE);
+    rl_strcpy_s(keyids[i], HWKIT_RFKEYID_SIZE, std::string(unitfiles::TrimBlanks(cut)).c_str());
   }
   return 0;
 }

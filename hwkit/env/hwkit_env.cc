@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "bedrock/rl_string.h"
 #include "env_store.h"
 #include "hwkit/hwkit_env.h"
 #include "logsink.h"
@@ -24,12 +25,6 @@ int Try(Read read) {
     if (read() == 0) return 0;
   }
   return -1;
-}
-
-void CopyOut(const char* text, char* buffer, int size) {
-  if (size < 1) return;
-  strncpy(buffer, text, static_cast<size_t>(size) - 1);
-  buffer[size - 1] = '\0';
 }
 
 }  // namespace
@@ -79,7 +74,7 @@ int hwkit_get_check_factory(char* val, int size) {
       g_check_factory.store(cached);
     }
   }
-  CopyOut(cached == 1 ? "1" : "0", val, size);
+  rl_strcpy_s(val, size, cached == 1 ? "1" : "0");
   return 0;
 }
 

@@ -4,14 +4,13 @@
 
 #include "bedrock/rl_string.h"
 #include "hwkit/hwkit_factory.h"
+#include "unitfiles/text_lines.h"
 
 namespace hwkit {
 namespace {
 
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+std::string Trim(std::string_view text) {
+  return std::string(unitfiles::TrimBlanks(text));
 }
 
 // At most HWKIT_INI_MAX_FILE_SIZE - 1 bytes of the file.

@@ -5,6 +5,7 @@
 #include "bedrock/rl_string.h"
 #include "hwkit/hwkit_factory.h"
 #include "logsink.h"
+#include "unitfiles/text_lines.h"
 
 extern "C" int hwkit_get_test_result(char* out, int size) {
   if (out == nullptr || size <= 0) {
@@ -16,11 +17,7 @@ extern "C" int hwkit_get_test_result(char* out, int size) {
     if (line.find("TestResult") == std::string::npos) continue;
     const size_t equals = line.find('=');
     if (equals == std::string::npos) return -1;
-    std::string value = line.substr(equals + 1);
-    const size_t first = value.find_first_not_of(" \t\r\n");
-    value = first == std::string::npos
-                ? ""
-                : value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+    const std::string value(unitfiles::TrimBlanks(std::string_view(line).substr(equals + 1)));
     rl_strcpy_s(out, size, value.c_str());
     return 0;
   }

@@ -11,17 +11,12 @@
 #include "hwkit/hwkit_board.h"
 #include "hwkit/hwkit_factory.h"
 #include "logsink.h"
+#include "unitfiles/text_lines.h"
 
 namespace hwkit {
 namespace {
 
 constexpr char kVersionFile[] = "/app/version.conf";
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // The board's own hardware version; empty when the board cannot tell.
 std::string BoardHwVersion() {
@@ -46,11 +41,11 @@ std::optional<std::string> RomVersion() {
   for (std::string line; std::getline(file, line);) {
     if (line.find("RomVersion") == std::string::npos) continue;
     const size_t equals = line.find('=');
-    if (equals == std::string::npos) return Trimmed(line.substr(0, 63));
+    if (equals == std::string::npos) return std::string(unitfiles::TrimBlanks(line.substr(0, 63)));
     const size_t next = line.find('=', equals + 1);
     const std::string field =
         line.substr(equals + 1, next == std::string::npos ? std::string::npos : next - equals - 1);
-    return Trimmed(field.substr(0, 63));
+    return std::string(unitfiles::TrimBlanks(field.substr(0, 63)));
   }
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bedrock/rl_string.h"
 #include "hwkit/hwkit_net.h"
 #include "iface_request.h"
 #include "logsink.h"
@@ -33,7 +34,7 @@ int hwkit_get_local_ipaddr(char* ipaddr, const char* ifname, int name_len) {
     rl_log_debug("hwkit_get_local_ipaddr error: ioctl failed!<%s>\n", request.ifr_name);
     return -1;
   }
-  CopyText(ipaddr, HWKIT_IPADDR_SIZE, AddressText(request));
+  rl_strcpy_s(ipaddr, HWKIT_IPADDR_SIZE, AddressText(request).c_str());
   return 0;
 }
 
@@ -54,7 +55,7 @@ int hwkit_get_subnetmask(char* mask, const char* ifname, int name_len) {
     rl_log_err("ioctl failed!\n");
     return -1;
   }
-  CopyText(mask, HWKIT_IPADDR_SIZE, AddressText(request));
+  rl_strcpy_s(mask, HWKIT_IPADDR_SIZE, AddressText(request).c_str());
   return 0;
 }
 
@@ -70,7 +71,7 @@ int hwkit_get_wifi_mac(char* mac) {
     rl_log_err("ioctl failed!\n");
     return -1;
   }
-  CopyText(mac, 18, MacText(request));
+  rl_strcpy_s(mac, 18, MacText(request).c_str());
   return 0;
 }
 

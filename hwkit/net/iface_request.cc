@@ -32,11 +32,4 @@ std::string MacText(const ifreq& request) {
   return text;
 }
 
-void CopyText(char* out, size_t size, const std::string& text) {
-  if (size == 0) return;
-  const size_t len = text.size() < size - 1 ? text.size() : size - 1;
-  memcpy(out, text.data(), len);
-  out[len] = '\0';
-}
-
 }  // namespace hwkit

@@ -37,9 +37,6 @@ std::string AddressText(const ifreq& request);
 // Lower-case "xx:xx:xx:xx:xx:xx" of ifr_hwaddr.
 std::string MacText(const ifreq& request);
 
-// Copies text and its terminator into a buffer of `size` bytes, cutting it.
-void CopyText(char* out, size_t size, const std::string& text);
-
 }  // namespace hwkit
 
 #endif  // HWKIT_NET_IFACE_REQUEST_H_

@@ -1,6 +1,7 @@
 // MAC, address and netmask of an interface, checked as a whole.
 #include <cstring>
 
+#include "bedrock/rl_string.h"
 #include "hwkit/hwkit_net.h"
 #include "iface_request.h"
 #include "logsink.h"
@@ -20,20 +21,20 @@ extern "C" int hwkit_get_network_info(const char* ifname, hwkit_network_info_t* 
   ifreq request = IfreqFor(ifname, IFNAMSIZ);
   request.ifr_addr.sa_family = AF_INET;
   if (control.Request(SIOCGIFADDR, &request)) {
-    CopyText(info->ip, sizeof info->ip, AddressText(request));
+    rl_strcpy_s(info->ip, sizeof info->ip, AddressText(request).c_str());
   } else {
     rl_log_err("ioctl SIOCGIFADDR failed!\n");
   }
   request = IfreqFor(ifname, IFNAMSIZ);
   if (control.Request(SIOCGIFHWADDR, &request)) {
-    CopyText(info->mac, sizeof info->mac, MacText(request));
+    rl_strcpy_s(info->mac, sizeof info->mac, MacText(request).c_str());
   } else {
     rl_log_err("ioctl SIOCGIFHWADDR failed!\n");
   }
   request = IfreqFor(ifname, IFNAMSIZ);
   request.ifr_addr.sa_family = AF_INET;
   if (control.Request(SIOCGIFNETMASK, &request)) {
-    CopyText(info->mask, sizeof info->mask, AddressText(request));
+    rl_strcpy_s(info->mask, sizeof info->mask, AddressText(request).c_str());
   } else {
     rl_log_err("ioctl SIOCGIFNETMASK failed!\n");
   }

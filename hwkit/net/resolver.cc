@@ -5,9 +5,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "bedrock/rl_string.h"
 #include "hwkit/hwkit_net.h"
 #include "iface_request.h"
 #include "logsink.h"
+#include "unitfiles/text_lines.h"
 
 namespace hwkit {
 
@@ -30,11 +32,9 @@ std::optional<std::string> NameServerOf(const std::string& content, int nth,
           line.substr(blank + 1, next == std::string::npos ? std::string::npos : next - blank - 1);
     }
     field = (field + "\n").substr(0, HWKIT_IPADDR_SIZE);
-    const size_t first = field.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return std::nullopt;
-    const size_t last = field.find_last_not_of(" \t\r\n");
-    field = field.substr(first, last - first + 1);
-    return field.substr(0, HWKIT_IPADDR_SIZE - 1);
+    const std::string_view trimmed = unitfiles::TrimBlanks(field);
+    if (trimmed.empty()) return std::nullopt;
+    return std::string(trimmed.substr(0, HWKIT_IPADDR_SIZE - 1));
   }
   return std::nullopt;
 }
@@ -53,7 +53,7 @@ int NameServer(char* dns, const char* ifname, int nth, const char* caller) {
                             std::istreambuf_iterator<char>());
   // The dial-up link's file holds only its name servers, one a line.
   const auto server = NameServerOf(content, nth, !dial_up);
-  if (server) CopyText(dns, HWKIT_IPADDR_SIZE, *server);
+  if (server) rl_strcpy_s(dns, HWKIT_IPADDR_SIZE, server->c_str());
   return 0;
 }
 

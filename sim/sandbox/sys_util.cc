@@ -23,27 +23,34 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings) {
   return out;
 }
 
+void RemoveTree(int parent_fd, const char* name, dev_t device);
+
+// Removes every entry of the open directory `fd` (which it closes), on `device` only.
+void RemoveEntries(int fd, dev_t device) {
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    close(fd);
+    return;
+  }
+  while (dirent* entry = readdir(dir)) {
+    if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
+    RemoveTree(fd, entry->d_name, device);
+  }
+  closedir(dir);
+}
+
 void RemoveTree(int parent_fd, const char* name, dev_t device) {
   struct stat st;
   if (fstatat(parent_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-  if (S_ISDIR(st.st_mode)) {
-    if (st.st_dev != device) return;  // a mount point: leave it
-    int fd = openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    DIR* dir = fdopendir(fd);
-    if (dir == nullptr) {
-      close(fd);
-      return;
-    }
-    while (dirent* entry = readdir(dir)) {
-      if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
-      RemoveTree(fd, entry->d_name, device);
-    }
-    closedir(dir);
-    unlinkat(parent_fd, name, AT_REMOVEDIR);
-  } else {
+  if (!S_ISDIR(st.st_mode)) {
     unlinkat(parent_fd, name, 0);
+    return;
   }
+  if (st.st_dev != device) return;  // a mount point: leave it
+  int fd = openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  RemoveEntries(fd, device);
+  unlinkat(parent_fd, name, AT_REMOVEDIR);
 }
 
 }  // namespace
@@ -93,17 +100,7 @@ void RemoveContents(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
   int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* dir = fdopendir(fd);
-  if (dir == nullptr) {
-    close(fd);
-    return;
-  }
-  while (dirent* entry = readdir(dir)) {
-    if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
-    RemoveTree(fd, entry->d_name, st.st_dev);
-  }
-  closedir(dir);
+  if (fd >= 0) RemoveEntries(fd, st.st_dev);
 }
 
 int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool quiet) {

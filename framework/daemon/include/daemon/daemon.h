@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "daemon/daemon_profile.h"
 #include "daemon/message_handler.h"
@@ -39,7 +40,6 @@ class Daemon {
   // Signals, quit flag, configuration store, log level (command line, else
   // the setting), log and its mirror, banner.
   void Start(int argc, char** argv);
-  int log_level() const { return log_level_; }
 
   // Starts the message thread on `handler`, then registers on the bus and
   // starts the reader. 0, or -1 when the handler is missing or the bus refused.
@@ -60,12 +60,9 @@ class Daemon {
 
   const DaemonProfile& profile_;
   void (*show_version_)();
-  int log_level_ = kUnsetLevel;
   MessageQueue queue_;
   MessageHandler* handler_ = nullptr;
-  MessageThread* thread_ = nullptr;
-
-  static constexpr int kUnsetLevel = -1;
+  std::unique_ptr<MessageThread> thread_;
 };
 
 }  // namespace daemon_frame

@@ -15,8 +15,6 @@ class MessageHandler {
   virtual void OnBusMessage(const IPC_MSG& msg, MessageQueue& queue) { queue.Push(msg); }
   // On the message thread, one queued message at a time, in arrival order.
   virtual void HandleMessage(const IPC_MSG& msg) = 0;
-  // On the message thread after each batch of queued messages.
-  virtual void AfterBatch() {}
 };
 
 }  // namespace daemon_frame

@@ -13,7 +13,8 @@ namespace unitfiles {
 // nothing when the file cannot be read. A missing file sets `missing`.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path, bool* missing = nullptr);
 
-// `text` without leading and trailing blanks, tabs and carriage returns.
+// `text` without leading and trailing blanks, tabs, carriage returns and
+// line feeds.
 std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace unitfiles
