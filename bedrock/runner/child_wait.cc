@@ -1,11 +1,14 @@
-// The child is polled without blocking until its deadline, with pauses that
-// grow from 1 ms to 25 ms: a short command is seen at once and a long one
-// costs few wake-ups. Nothing relies on SIGCHLD, which the program may handle
-// as it likes.
+// The wait for a child with a deadline sleeps on a pidfd of the child, which
+// becomes readable the moment it ends. On a kernel without pidfds the child
+// is polled without blocking, with pauses that grow from 1 ms to 25 ms.
+// Nothing relies on SIGCHLD, which the program may handle as it likes.
 #include "child_wait.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +23,29 @@ using std::chrono::steady_clock;
 
 constexpr milliseconds kFirstPause{1};
 constexpr milliseconds kLongestPause{25};
+
+// A descriptor that becomes readable when `pid` ends, or -1 (old kernel).
+int OpenPidfd(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+// Sleeps until the child may have ended or `left` has passed.
+void Pause(int pidfd, steady_clock::duration left, milliseconds* pause) {
+  if (pidfd >= 0) {
+    // Rounded up, so that the wait never ends just short of the deadline.
+    const auto ms = std::chrono::ceil<milliseconds>(left).count();
+    pollfd ready{pidfd, POLLIN, 0};
+    poll(&ready, 1, static_cast<int>(std::min<long long>(ms, 1 << 30)));
+    return;
+  }
+  std::this_thread::sleep_for(std::min<steady_clock::duration>(*pause, left));
+  *pause = std::min(*pause * 2, kLongestPause);
+}
 
 }  // namespace
 
@@ -36,16 +62,28 @@ ChildEnd WaitForChild(pid_t pid, milliseconds limit, int* status) {
     return ReapChild(pid, status) ? ChildEnd::kEnded : ChildEnd::kWaitFailed;
   }
   const steady_clock::time_point deadline = steady_clock::now() + limit;
+  const int pidfd = OpenPidfd(pid);
   milliseconds pause = kFirstPause;
+  ChildEnd end;
   for (;;) {
     pid_t result = waitpid(pid, status, WNOHANG);
-    if (result == pid) return ChildEnd::kEnded;
-    if (result < 0 && errno != EINTR) return ChildEnd::kWaitFailed;
+    if (result == pid) {
+      end = ChildEnd::kEnded;
+      break;
+    }
+    if (result < 0 && errno != EINTR) {
+      end = ChildEnd::kWaitFailed;
+      break;
+    }
     const steady_clock::time_point now = steady_clock::now();
-    if (now >= deadline) return ChildEnd::kTimedOut;
-    std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, deadline - now));
-    pause = std::min(pause * 2, kLongestPause);
+    if (now >= deadline) {
+      end = ChildEnd::kTimedOut;
+      break;
+    }
+    Pause(pidfd, deadline - now, &pause);
   }
+  if (pidfd >= 0) close(pidfd);
+  return end;
 }
 
 void KillChildGroup(pid_t pid) {
